@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A component with a script: the engine calls it at fixed points of its life and of every frame.
+//
+// Awake and OnEnable run when the object first becomes active (inside Instantiate for an active
+// template). Start runs just before the first Update, so values set right after activation are
+// seen by Start. OnDisable runs when the behaviour is disabled or its object deactivated;
+// deactivation also stops its routines. OnDestroy runs at the end of the frame in which Destroy
+// was called, for behaviours that had woken up.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine; its first segment runs before this returns. An object that is not active
+    // runs no routines: the call is refused with an error in the log.
+    RoutineHandle StartRoutine(std::string name, Routine routine);
+    // Stops every running routine of that name on this behaviour.
+    void StopRoutine(std::string_view name);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(std::string_view name) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class Component;
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool registered_ = false; // OnEnable ran and OnDisable has not yet
+    int registryIndex_ = -1;
+};
+
+} // namespace engine

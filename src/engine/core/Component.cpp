@@ -1,0 +1,35 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::DestroyNow()
+{
+    if (dynamic_cast<Transform*>(this)) {
+        Log::Error("The transform of '{}' can't be destroyed on its own; destroy the game object", name());
+        return;
+    }
+    if (auto* behaviour = dynamic_cast<Behaviour*>(this)) {
+        if (behaviour->registered_) {
+            behaviour->registered_ = false;
+            Runtime::Current().Unregister(*behaviour);
+            Runtime::Call(*behaviour, &Behaviour::OnDisable, "OnDisable");
+        }
+        Runtime::Current().routines().StopAll(*behaviour);
+        if (behaviour->awoken_) {
+            behaviour->awoken_ = false;
+            Runtime::Call(*behaviour, &Behaviour::OnDestroy, "OnDestroy");
+        }
+    }
+    gameObject_->RemoveComponent(*this);
+}
+
+} // namespace engine

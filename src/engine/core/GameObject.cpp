@@ -1,0 +1,248 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name))
+{
+    transform->gameObject_ = this;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent)
+{
+    return CreateInternal(std::move(name), std::make_unique<Transform>(), parent);
+}
+
+GameObject* GameObject::CreateInternal(std::string name, std::unique_ptr<Transform> transform, Transform* parent)
+{
+    Runtime& runtime = Runtime::Current();
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), std::move(transform)));
+    GameObject* object = owned.get();
+    runtime.Adopt(std::move(owned));
+    if (parent) {
+        object->transform_->parent_ = parent;
+        parent->children_.push_back(object->transform_);
+    } else {
+        object->rootScene_ = &runtime.activeScene();
+        runtime.activeScene().roots_.push_back(object);
+    }
+    object->transform_->MarkDirty();
+    if (!parent || parent->gameObject().activeInHierarchy_) object->Activate();
+    return object;
+}
+
+Scene* GameObject::scene() const
+{
+    const Transform* top = transform_;
+    while (top->parent()) top = top->parent();
+    return top->gameObject().rootScene_;
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer {} of '{}' is outside 0-31; kept layer {}", layer, name_, layer_);
+        return;
+    }
+    layer_ = layer;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (activeSelf_ == active || destroying_) return;
+    activeSelf_ = active;
+    const Transform* parent = transform_->parent();
+    const bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
+    const bool nowActive = active && parentActive;
+    if (nowActive && !activeInHierarchy_) Activate();
+    else if (!nowActive && activeInHierarchy_) Deactivate();
+}
+
+void GameObject::WakeComponent(Component& component)
+{
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (!behaviour) return;
+    const Ref<Behaviour> alive(behaviour);
+    if (!behaviour->awoken_) {
+        behaviour->awoken_ = true;
+        Runtime::Call(*behaviour, &Behaviour::Awake, "Awake");
+    }
+    // Awake may have disabled, deactivated or destroyed what it woke.
+    if (alive && behaviour->enabled_ && !behaviour->registered_ && activeInHierarchy_ && !destroying_) {
+        behaviour->registered_ = true;
+        Runtime::Current().Register(*behaviour);
+        Runtime::Call(*behaviour, &Behaviour::OnEnable, "OnEnable");
+    }
+}
+
+void GameObject::Activate()
+{
+    activeInHierarchy_ = true;
+    const std::vector<Ref<Component>> components = SnapshotComponents();
+    for (const Ref<Component>& component : components) {
+        if (!activeInHierarchy_) return;
+        if (component) WakeComponent(*component);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : transform_->children_) children.emplace_back(&child->gameObject());
+    for (const Ref<GameObject>& child : children) {
+        if (!activeInHierarchy_) return;
+        if (child && child->activeSelf_ && !child->activeInHierarchy_ && child->transform_->parent_ == transform_)
+            child->Activate();
+    }
+}
+
+void GameObject::Deactivate()
+{
+    activeInHierarchy_ = false;
+    Runtime& runtime = Runtime::Current();
+    const std::vector<Ref<Component>> components = SnapshotComponents();
+    for (const Ref<Component>& component : components) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        if (!behaviour) continue;
+        runtime.routines().StopAll(*behaviour);
+        if (behaviour->registered_) {
+            behaviour->registered_ = false;
+            runtime.Unregister(*behaviour);
+            Runtime::Call(*behaviour, &Behaviour::OnDisable, "OnDisable");
+        }
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : transform_->children_) children.emplace_back(&child->gameObject());
+    for (const Ref<GameObject>& child : children)
+        if (child && child->activeInHierarchy_) child->Deactivate();
+}
+
+std::vector<Ref<Component>> GameObject::SnapshotComponents() const
+{
+    std::vector<Ref<Component>> snapshot;
+    snapshot.reserve(components_.size());
+    for (const auto& component : components_) snapshot.emplace_back(component.get());
+    return snapshot;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
+{
+    component->gameObject_ = this;
+    Component* attached = component.get();
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_ && !destroying_) WakeComponent(*attached);
+    return attached;
+}
+
+void GameObject::RemoveComponent(Component& component)
+{
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& owned) { return owned.get() == &component; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+void GameObject::DestroyNow()
+{
+    if (destroying_) return;
+    Runtime& runtime = Runtime::Current();
+    if (activeInHierarchy_) Deactivate();
+
+    // Depth first, parents before children: the order the hierarchy was woken in.
+    std::vector<GameObject*> hierarchy;
+    std::vector<GameObject*> pending{this};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        if (object->destroying_) continue;
+        object->destroying_ = true;
+        hierarchy.push_back(object);
+        const auto& children = object->transform_->children_;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back(&(*child)->gameObject());
+    }
+    for (GameObject* object : hierarchy) {
+        const std::vector<Ref<Component>> components = object->SnapshotComponents();
+        for (const Ref<Component>& component : components) {
+            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (!behaviour) continue;
+            runtime.routines().StopAll(*behaviour);
+            if (behaviour->awoken_) {
+                behaviour->awoken_ = false;
+                Runtime::Call(*behaviour, &Behaviour::OnDestroy, "OnDestroy");
+            }
+        }
+    }
+
+    // Unlink from whatever holds this object, then free the hierarchy leaves first.
+    transform_->Unlink();
+    rootScene_ = nullptr;
+    for (auto object = hierarchy.rbegin(); object != hierarchy.rend(); ++object) {
+        runtime.NotifyObjectDestroying(**object);
+        (*object)->transform_->children_.clear();
+        runtime.Release(**object);
+    }
+}
+
+std::vector<GameObject*> GameObject::AllObjects(bool includeInactive)
+{
+    std::vector<GameObject*> found;
+    std::vector<GameObject*> pending;
+    for (Scene* scene : Runtime::Current().loadedScenes()) {
+        const auto& roots = scene->GetRootGameObjects();
+        for (auto root = roots.rbegin(); root != roots.rend(); ++root) pending.push_back(*root);
+        while (!pending.empty()) {
+            GameObject* object = pending.back();
+            pending.pop_back();
+            if (!includeInactive && !object->activeInHierarchy_) continue;
+            found.push_back(object);
+            const auto& children = object->transform_->children_;
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.push_back(&(*child)->gameObject());
+        }
+    }
+    return found;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath)
+{
+    const bool fromRoot = nameOrPath.starts_with('/');
+    if (fromRoot) nameOrPath.remove_prefix(1);
+    const auto slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos && !fromRoot) {
+        for (GameObject* object : AllObjects())
+            if (object->name_ == nameOrPath) return object;
+        return nullptr;
+    }
+    const std::string_view first = nameOrPath.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+    for (GameObject* object : AllObjects()) {
+        if (object->name_ != first) continue;
+        if (fromRoot && object->transform_->parent_) continue;
+        if (rest.empty()) return object;
+        if (Transform* found = object->transform_->Find(rest); found && found->gameObject().activeInHierarchy_)
+            return &found->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag)
+{
+    for (GameObject* object : AllObjects())
+        if (object->tag_ == tag) return object;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag)
+{
+    std::vector<GameObject*> found;
+    for (GameObject* object : AllObjects())
+        if (object->tag_ == tag) found.push_back(object);
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+Runtime::Runtime()
+{
+    if (current_) throw std::logic_error("Runtime: only one runtime may exist at a time");
+    current_ = this;
+    Time::Reset();
+    activeScene_ = std::make_unique<Scene>("Untitled");
+    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Runtime::~Runtime()
+{
+    tearingDown_ = true;
+    routines_.StopEverything();
+    DestroyScene(*activeScene_);
+    DestroyScene(*persistentScene_);
+    subsystems_.clear();
+    objects_.clear();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::Current()
+{
+    if (!current_) throw std::logic_error("Runtime: no runtime exists; make one before using the engine");
+    return *current_;
+}
+
+std::vector<Scene*> Runtime::loadedScenes() { return {activeScene_.get(), persistentScene_.get()}; }
+
+void Runtime::Call(Behaviour& behaviour, void (Behaviour::*callback)(), const char* callbackName)
+{
+    try {
+        (behaviour.*callback)();
+    } catch (const std::exception& failure) {
+        Log::Error("{} of '{}' failed: {}", callbackName, behaviour.gameObject().name(), failure.what());
+    } catch (...) {
+        Log::Error("{} of '{}' failed", callbackName, behaviour.gameObject().name());
+    }
+}
+
+void Runtime::Adopt(std::unique_ptr<GameObject> object)
+{
+    const GameObject* key = object.get();
+    objects_.emplace(key, std::move(object));
+}
+
+void Runtime::Release(GameObject& object) { objects_.erase(&object); }
+
+void Runtime::Register(Behaviour& behaviour)
+{
+    behaviour.registryIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(&behaviour);
+}
+
+void Runtime::Unregister(Behaviour& behaviour)
+{
+    if (behaviour.registryIndex_ < 0) return;
+    behaviours_[static_cast<std::size_t>(behaviour.registryIndex_)] = nullptr;
+    behaviour.registryIndex_ = -1;
+    ++registryHoles_;
+}
+
+void Runtime::CompactRegistry()
+{
+    if (registryHoles_ == 0) return;
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = static_cast<int>(i);
+    registryHoles_ = 0;
+}
+
+void Runtime::QueueDestroy(Object& object, float delaySeconds)
+{
+    if (delaySeconds > 0.0f) {
+        delayedDestroys_.push_back({Ref<Object>(&object), Time::time_ + delaySeconds});
+        return;
+    }
+    object.pendingDestroy_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Runtime::DestroyQueued()
+{
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (!it->object) {
+            it = delayedDestroys_.erase(it);
+        } else if (Time::time_ >= it->at) {
+            it->object->pendingDestroy_ = true;
+            destroyQueue_.push_back(it->object);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy may destroy more; those go in this same pass.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (const Ref<Object>& object : queue)
+            if (object) object->DestroyNow();
+    }
+}
+
+void Runtime::DestroyScene(Scene& scene)
+{
+    for (const auto& subsystem : subsystems_) subsystem->OnSceneUnloading(scene);
+    while (!scene.roots_.empty()) {
+        GameObject* root = scene.roots_.back();
+        root->DestroyNow();
+        // A root whose destruction was refused would loop forever; take it out regardless.
+        if (!scene.roots_.empty() && scene.roots_.back() == root) scene.roots_.pop_back();
+    }
+}
+
+void Runtime::NotifyObjectDestroying(GameObject& object)
+{
+    for (const auto& subsystem : subsystems_) subsystem->OnObjectDestroying(object);
+}
+
+Scene& Runtime::ReplaceActiveScene(std::string name)
+{
+    DestroyScene(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(std::move(name));
+    Time::levelLoadTime_ = Time::time_;
+    CompactRegistry();
+    return *activeScene_;
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object)
+{
+    Transform& root = object.transform().root();
+    if (root.gameObject().rootScene_ == persistentScene_.get()) return;
+    root.Unlink();
+    root.Link(nullptr, persistentScene_.get(), persistentScene_->rootCount());
+}
+
+void Runtime::AtEndOfFrame(std::function<void()> action)
+{
+    if (insideFrame_) endOfFrameActions_.push_back(std::move(action));
+    else action();
+}
+
+void Runtime::RunPass(void (Behaviour::*callback)(), const char* callbackName)
+{
+    // Behaviours enabled during the pass are appended and, not having started, are skipped.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour && behaviour->started_) Call(*behaviour, callback, callbackName);
+    }
+}
+
+void Runtime::RunStarts()
+{
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (!behaviour || behaviour->started_) continue;
+        behaviour->started_ = true;
+        Call(*behaviour, &Behaviour::Start, "Start");
+    }
+}
+
+void Runtime::FixedSteps()
+{
+    while (Time::fixedTime_ + Time::fixedDeltaTime_ <= Time::time_) {
+        Time::fixedTime_ += Time::fixedDeltaTime_;
+        Time::inFixedStep_ = true;
+        RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
+        for (const auto& subsystem : subsystems_) subsystem->FixedStep(Time::fixedDeltaTime_);
+        routines_.ResumeFixedStepWaits();
+        Time::inFixedStep_ = false;
+    }
+}
+
+void Runtime::Tick(float frameSeconds)
+{
+    if (insideFrame_) throw std::logic_error("Runtime: Tick called from inside a frame");
+    insideFrame_ = true;
+
+    const float unscaled = std::max(frameSeconds, 0.0f);
+    Time::unscaledDeltaTime_ = unscaled;
+    Time::unscaledTime_ += unscaled;
+    Time::realtime_ += unscaled;
+    Time::deltaTime_ = std::min(unscaled, Time::maximumDeltaTime_) * Time::timeScale_;
+    Time::time_ += Time::deltaTime_;
+    Time::smoothDeltaTime_ =
+        Time::frameCount_ == 0 ? Time::deltaTime_ : Time::smoothDeltaTime_ + (Time::deltaTime_ - Time::smoothDeltaTime_) * 0.2f;
+    ++Time::frameCount_;
+
+    for (const auto& subsystem : subsystems_) subsystem->SampleInput();
+    FixedSteps();
+    RunStarts();
+    RunPass(&Behaviour::Update, "Update");
+    routines_.ResumeFrameWaits();
+    for (const auto& subsystem : subsystems_) subsystem->AnimateStep(Time::deltaTime_, Time::unscaledDeltaTime_);
+    RunPass(&Behaviour::LateUpdate, "LateUpdate");
+    for (const auto& subsystem : subsystems_) subsystem->Render();
+    routines_.ResumeEndOfFrameWaits();
+    DestroyQueued();
+    CompactRegistry();
+
+    insideFrame_ = false;
+    auto actions = std::move(endOfFrameActions_);
+    endOfFrameActions_.clear();
+    for (auto& action : actions) action();
+}
+
+void Runtime::RunFrames(int frames, float frameSeconds)
+{
+    for (int i = 0; i < frames; ++i) Tick(frameSeconds);
+}
+
+void Runtime::RunFor(float seconds, float frameSeconds)
+{
+    const double end = Time::unscaledTime_ + seconds;
+    while (Time::unscaledTime_ + 1e-7 < end) Tick(frameSeconds);
+}
+
+void Runtime::SendApplicationPause(bool paused)
+{
+    const auto snapshot = behaviours_;
+    for (Behaviour* behaviour : snapshot) {
+        if (!behaviour) continue;
+        try {
+            behaviour->OnApplicationPause(paused);
+        } catch (const std::exception& failure) {
+            Log::Error("OnApplicationPause of '{}' failed: {}", behaviour->gameObject().name(), failure.what());
+        }
+    }
+}
+
+void Runtime::SendApplicationFocus(bool focused)
+{
+    const auto snapshot = behaviours_;
+    for (Behaviour* behaviour : snapshot) {
+        if (!behaviour) continue;
+        try {
+            behaviour->OnApplicationFocus(focused);
+        } catch (const std::exception& failure) {
+            Log::Error("OnApplicationFocus of '{}' failed: {}", behaviour->gameObject().name(), failure.what());
+        }
+    }
+}
+
+} // namespace engine

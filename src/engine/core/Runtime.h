@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Subsystem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class Object;
+
+// The running engine: owns every game object, the scenes, the routines and the subsystems, and
+// runs the frame. There is one at a time; the program makes it, and each test makes its own.
+//
+// One Tick: 1. input; 2. fixed steps while scaled time allows (FixedUpdate, physics, fixed-step
+// routines); 3. Start for new behaviours, then Update; 4. routines whose waits are over, then
+// tweens and animation; 5. LateUpdate; 6. render; 7. end-of-frame routines; 8. deferred destruction,
+// then deferred work such as scene changes.
+class Runtime {
+public:
+    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool Exists() { return current_ != nullptr; }
+
+    void Tick(float frameSeconds = kHeadlessFrameTime);
+    void RunFrames(int frames, float frameSeconds = kHeadlessFrameTime);
+    // Ticks until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float frameSeconds = kHeadlessFrameTime);
+    bool insideFrame() const { return insideFrame_; }
+
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    std::vector<Scene*> loadedScenes();
+    // Tears down the active scene's objects now and starts an empty one of that name. Call it only
+    // outside the frame's callbacks (the scene manager does so at the end of the frame).
+    Scene& ReplaceActiveScene(std::string name);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Runs after deferred destruction at the end of the current frame, or at once between frames.
+    void AtEndOfFrame(std::function<void()> action);
+
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args)
+    {
+        auto subsystem = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *subsystem;
+        subsystems_.push_back(std::move(subsystem));
+        return added;
+    }
+    template <class T>
+    T* GetSubsystem() const
+    {
+        for (const auto& subsystem : subsystems_)
+            if (auto* typed = dynamic_cast<T*>(subsystem.get())) return typed;
+        return nullptr;
+    }
+    template <class T>
+    T& GetOrAddSubsystem()
+    {
+        if (T* existing = GetSubsystem<T>()) return *existing;
+        return AddSubsystem<T>();
+    }
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Object;
+    friend class Component;
+
+    // Calls one engine callback of a behaviour; a failure is logged and ends only that callback.
+    static void Call(Behaviour& behaviour, void (Behaviour::*callback)(), const char* callbackName);
+
+    void Adopt(std::unique_ptr<GameObject> object);
+    void Release(GameObject& object);
+    void Register(Behaviour& behaviour);
+    void Unregister(Behaviour& behaviour);
+    void QueueDestroy(Object& object, float delaySeconds);
+    void DestroyQueued();
+    void DestroyScene(Scene& scene);
+    void NotifyObjectDestroying(GameObject& object);
+
+    void FixedSteps();
+    void RunStarts();
+    void RunPass(void (Behaviour::*callback)(), const char* callbackName);
+    void CompactRegistry();
+
+    static inline Runtime* current_ = nullptr;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_; // active and enabled, in order of enabling; holes are null
+    std::size_t registryHoles_ = 0;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::function<void()>> endOfFrameActions_;
+    bool insideFrame_ = false;
+    bool tearingDown_ = false;
+};
+
+} // namespace engine

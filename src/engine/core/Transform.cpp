@@ -1,0 +1,267 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+void Transform::MarkDirty()
+{
+    dirty_ = true;
+    hasChanged = true;
+    OnTransformChanged();
+    for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position)
+{
+    localPosition_ = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& rotation)
+{
+    localRotation_ = glm::normalize(rotation);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale)
+{
+    localScale_ = scale;
+    MarkDirty();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const
+{
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(localPosition_));
+        local *= glm::mat4_cast(glm::quat(localRotation_));
+        local = glm::scale(local, glm::vec3(localScale_));
+        if (parent_) {
+            localToWorld_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        } else {
+            localToWorld_ = local;
+            worldRotation_ = localRotation_;
+        }
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+
+Quaternion Transform::rotation() const
+{
+    localToWorldMatrix();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const
+{
+    return parent_ ? Vector3(glm::vec3(parent_->lossyScale()) * glm::vec3(localScale_)) : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& position)
+{
+    SetLocalPosition(parent_ ? glm::vec3(parent_->InverseTransformPoint(position)) : position);
+}
+
+void Transform::SetRotation(const glm::quat& rotation)
+{
+    SetLocalRotation(parent_ ? glm::inverse(glm::quat(parent_->rotation())) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
+{
+    SetRotation(rotation);
+    SetPosition(position);
+}
+
+Vector3 Transform::TransformPoint(const glm::vec3& point) const
+{
+    return Vector3(localToWorldMatrix() * glm::vec4(point, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const glm::vec3& point) const
+{
+    return Vector3(worldToLocalMatrix() * glm::vec4(point, 1.0f));
+}
+
+Vector3 Transform::InverseTransformDirection(const glm::vec3& direction) const
+{
+    return glm::inverse(glm::quat(rotation())) * direction;
+}
+
+Vector3 Transform::TransformVector(const glm::vec3& vector) const
+{
+    return Vector3(localToWorldMatrix() * glm::vec4(vector, 0.0f));
+}
+
+Vector3 Transform::InverseTransformVector(const glm::vec3& vector) const
+{
+    return Vector3(worldToLocalMatrix() * glm::vec4(vector, 0.0f));
+}
+
+void Transform::Translate(const glm::vec3& translation, Space relativeTo)
+{
+    const glm::vec3 offset = relativeTo == Space::Self ? glm::vec3(TransformDirection(translation)) : translation;
+    SetPosition(glm::vec3(position()) + offset);
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo)
+{
+    const Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) SetLocalRotation(glm::quat(localRotation_) * glm::quat(turn));
+    else SetRotation(glm::quat(turn) * glm::quat(rotation()));
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo)
+{
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self) SetLocalRotation(glm::quat(localRotation_) * glm::quat(turn));
+    else SetRotation(glm::quat(turn) * glm::quat(rotation()));
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees)
+{
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    const glm::vec3 offset = glm::vec3(position()) - point;
+    SetPositionAndRotation(point + glm::quat(turn) * offset, glm::quat(turn) * glm::quat(rotation()));
+}
+
+void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp)
+{
+    const glm::vec3 direction = worldPosition - glm::vec3(position());
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+Transform& Transform::root()
+{
+    Transform* top = this;
+    while (top->parent_) top = top->parent_;
+    return *top;
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* at = this; at; at = at->parent_)
+        if (at == &ancestor) return true;
+    return false;
+}
+
+void Transform::Unlink()
+{
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    } else if (Scene* scene = gameObject().rootScene_) {
+        std::erase(scene->roots_, &gameObject());
+    }
+}
+
+void Transform::Link(Transform* parent, Scene* scene, int index)
+{
+    parent_ = parent;
+    if (parent) {
+        gameObject().rootScene_ = nullptr;
+        auto& list = parent->children_;
+        list.insert(list.begin() + std::clamp(index, 0, static_cast<int>(list.size())), this);
+    } else {
+        gameObject().rootScene_ = scene;
+        auto& list = scene->roots_;
+        list.insert(list.begin() + std::clamp(index, 0, static_cast<int>(list.size())), &gameObject());
+    }
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (parent_) {
+        const auto& list = parent_->children_;
+        return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    }
+    const Scene* scene = gameObject().rootScene_;
+    if (!scene) return 0;
+    const auto& list = scene->roots_;
+    return static_cast<int>(std::find(list.begin(), list.end(), &gameObject()) - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    Scene* scene = gameObject().scene();
+    Unlink();
+    Link(parent_, scene, index);
+    OnTransformChanged();
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : static_cast<int>(gameObject().scene()->roots_.size()));
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject().name() != first) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("'{}' can't become a child of its own descendant '{}'", name(), parent->name());
+        return;
+    }
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    Scene* scene = gameObject().scene();
+
+    Unlink();
+    Link(parent, scene, parent ? parent->childCount() : static_cast<int>(scene->roots_.size()));
+
+    if (worldPositionStays) {
+        localRotation_ = parent ? Quaternion(glm::normalize(glm::inverse(glm::quat(parent->rotation())) *
+                                                            glm::quat(worldRotation)))
+                                : worldRotation;
+        localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+        const glm::vec3 parentScale = parent ? glm::vec3(parent->lossyScale()) : glm::vec3(1.0f);
+        localScale_ = glm::vec3(
+            parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+            parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+            parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    MarkDirty();
+
+    GameObject& object = gameObject();
+    const bool nowActive = object.activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
+    if (nowActive && !object.activeInHierarchy()) object.Activate();
+    else if (!nowActive && object.activeInHierarchy()) object.Deactivate();
+}
+
+void Transform::DetachChildren()
+{
+    const auto children = children_;
+    for (Transform* child : children) child->SetParent(nullptr, true);
+}
+
+} // namespace engine

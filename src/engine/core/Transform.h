@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object, relative to its parent, and the ordered list of
+// its children. World values are derived on demand and cached until something above changes.
+class Transform : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalPosition(const glm::vec3& position);
+    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalScale(const glm::vec3& scale);
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 lossyScale() const;
+    void SetPosition(const glm::vec3& position);
+    void SetRotation(const glm::quat& rotation);
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    Vector3 forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+    Vector3 right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+    Vector3 up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+    void SetForward(const glm::vec3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const glm::vec3& point) const;
+    Vector3 InverseTransformPoint(const glm::vec3& point) const;
+    Vector3 TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const glm::vec3& direction) const;
+    Vector3 TransformVector(const glm::vec3& vector) const;
+    Vector3 InverseTransformVector(const glm::vec3& vector) const;
+
+    void Translate(const glm::vec3& translation, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    void LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp = Vector3::up);
+    void LookAt(const Transform& target, const glm::vec3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+
+    Transform* parent() const { return parent_; }
+    // Re-parents (nullptr makes it a root of its scene). With worldPositionStays the object keeps
+    // its place in the world; otherwise it keeps its local values. Refused when it would make a cycle.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    void DetachChildren();
+
+    // Set whenever position, rotation or scale change here or above; cleared by whoever reads it.
+    bool hasChanged = true;
+
+protected:
+    // Lets derived transforms (interface layout) react to changes of their own values.
+    virtual void OnTransformChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void MarkDirty();
+    // Takes this transform out of its parent's children or its scene's roots.
+    void Unlink();
+    // Puts it back at `index` of the same list (clamped), with `parent` as its new parent.
+    void Link(Transform* parent, Scene* scene, int index);
+
+    Vector3 localPosition_{0.0f, 0.0f, 0.0f};
+    Quaternion localRotation_;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable Quaternion worldRotation_;
+    mutable bool dirty_ = true;
+};
+
+} // namespace engine
