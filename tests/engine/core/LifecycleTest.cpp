@@ -1,0 +1,273 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Writes every callback it receives into a shared journal as "name.Callback".
+class Recorder : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    int valueSeenByStart = -1;
+    int value = 0;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override
+    {
+        valueSeenByStart = value;
+        Note("Start");
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* callback)
+    {
+        if (journal) journal->push_back(label + "." + callback);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal; // outlives the runtime, which writes to it as it tears down
+    Runtime runtime;
+
+    Recorder* AddRecorder(GameObject& object, std::string label)
+    {
+        // Configure before the component wakes, as a loader would: build on an inactive object.
+        const bool wasActive = object.activeSelf();
+        object.SetActive(false);
+        auto* recorder = object.AddComponent<Recorder>();
+        recorder->journal = &journal;
+        recorder->label = std::move(label);
+        object.SetActive(wasActive);
+        return recorder;
+    }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableRunAtActivationAndStartWaitsForTheFirstUpdate)
+{
+    GameObject* object = GameObject::Create("Hero");
+    Recorder* recorder = AddRecorder(*object, "hero");
+    EXPECT_EQ(journal, (std::vector<std::string>{"hero.Awake", "hero.OnEnable"}));
+
+    recorder->value = 7; // set right after activation: Start must see it
+    journal.clear();
+    runtime.Tick();
+    EXPECT_EQ(recorder->valueSeenByStart, 7);
+    EXPECT_EQ(journal, (std::vector<std::string>{"hero.Start", "hero.Update", "hero.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnInactiveObjectWakesOnlyWhenFirstActivated)
+{
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    parent->SetActive(false);
+    AddRecorder(*child, "child");
+    EXPECT_TRUE(journal.empty());
+    runtime.Tick();
+    EXPECT_TRUE(journal.empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisablingAndDeactivatingCallOnDisableOnceAndReEnablingDoesNotStartAgain)
+{
+    GameObject* object = GameObject::Create("Thing");
+    Recorder* recorder = AddRecorder(*object, "t");
+    runtime.Tick();
+    journal.clear();
+
+    recorder->SetEnabled(false);
+    object->SetActive(false);
+    recorder->SetEnabled(true); // enabling on an inactive object waits for activation
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.OnDisable"}));
+    object->SetActive(true);
+    runtime.Tick();
+    std::erase(journal, "t.FixedUpdate");
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.OnDisable", "t.OnEnable", "t.Update", "t.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedUpdateFollowsScaledTimeAndAChangedStep)
+{
+    GameObject* object = GameObject::Create("Physics");
+    AddRecorder(*object, "p");
+    runtime.Tick(); // started
+    auto countFixed = [&] { return std::count(journal.begin(), journal.end(), "p.FixedUpdate"); };
+
+    journal.clear();
+    runtime.RunFor(1.0f);
+    EXPECT_NEAR(countFixed(), 50, 1);
+
+    journal.clear();
+    Time::SetFixedDeltaTime(0.01f);
+    runtime.RunFor(1.0f);
+    EXPECT_NEAR(countFixed(), 100, 1);
+
+    journal.clear();
+    Time::SetTimeScale(0.5f);
+    runtime.RunFor(1.0f);
+    EXPECT_NEAR(countFixed(), 50, 1);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), Runtime::kHeadlessFrameTime, 1e-6f);
+    EXPECT_NEAR(Time::deltaTime(), Runtime::kHeadlessFrameTime * 0.5f, 1e-6f);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsTurnFalse)
+{
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    Recorder* childRecorder = AddRecorder(*child, "child");
+    AddRecorder(*parent, "parent");
+    runtime.Tick();
+    const Ref<GameObject> parentRef(parent);
+    const Ref<Recorder> childRef(childRecorder);
+    journal.clear();
+
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still here until the frame ends";
+    EXPECT_TRUE(journal.empty());
+    runtime.Tick();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    // The frame ran its updates first, then took the hierarchy down parent first.
+    const std::vector<std::string> tail(journal.end() - 4, journal.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
+                                              "child.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime)
+{
+    GameObject* object = GameObject::Create("Shell");
+    const Ref<GameObject> ref(object);
+    Object::Destroy(object, 0.5f);
+    runtime.RunFor(0.45f);
+    EXPECT_TRUE(ref);
+    runtime.RunFor(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObjectAndRefusesTheTransform)
+{
+    GameObject* object = GameObject::Create("Thing");
+    Recorder* recorder = AddRecorder(*object, "t");
+    const Ref<Recorder> ref(recorder);
+    Object::Destroy(recorder);
+    runtime.Tick();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+
+    LogCapture log;
+    Object::Destroy(&object->transform());
+    runtime.Tick();
+    EXPECT_TRUE(log.Contains("can't be destroyed on its own"));
+    EXPECT_EQ(GameObject::Find("Thing"), object);
+}
+
+class SelfDestroyer : public Behaviour {
+public:
+    int* updates = nullptr;
+    void Update() override
+    {
+        ++*updates;
+        Object::DestroyImmediate(&gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, ABehaviourDestroyedImmediatelyDuringUpdateIsSkippedSafely)
+{
+    int updates = 0;
+    for (int i = 0; i < 3; ++i) GameObject::Create("Doomed")->AddComponent<SelfDestroyer>()->updates = &updates;
+    runtime.Tick();
+    runtime.Tick();
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
+}
+
+class Thrower : public Behaviour {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedAndTheFrameGoesOn)
+{
+    GameObject::Create("Bad")->AddComponent<Thrower>();
+    Recorder* good = AddRecorder(*GameObject::Create("Good"), "good");
+    LogCapture log;
+    runtime.Tick();
+    EXPECT_TRUE(log.Contains("Update of 'Bad' failed: boom"));
+    EXPECT_EQ(good->valueSeenByStart, 0);
+    EXPECT_EQ(journal.back(), "good.LateUpdate");
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveReplacingTheActiveScene)
+{
+    GameObject* keeper = GameObject::Create("Keeper");
+    AddRecorder(*keeper, "keeper");
+    runtime.DontDestroyOnLoad(*keeper);
+    AddRecorder(*GameObject::Create("Local"), "local");
+    journal.clear();
+
+    runtime.ReplaceActiveScene("Next");
+    EXPECT_EQ(journal, (std::vector<std::string>{"local.OnDisable", "local.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+    EXPECT_EQ(runtime.activeScene().name(), "Next");
+    EXPECT_EQ(keeper->scene(), &runtime.persistentScene());
+}
+
+TEST_F(LifecycleTest, FindsObjectsByNamePathTagAndComponent)
+{
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* hud = GameObject::Create("HUD", &canvas->transform());
+    GameObject* ammo = GameObject::Create("Ammo", &hud->transform());
+    ammo->SetTag("Usable");
+    AddRecorder(*ammo, "ammo");
+
+    EXPECT_EQ(GameObject::Find("Ammo"), ammo);
+    EXPECT_EQ(GameObject::Find("Canvas/HUD/Ammo"), ammo);
+    EXPECT_EQ(GameObject::Find("/HUD"), nullptr) << "a leading slash anchors at a root";
+    EXPECT_EQ(GameObject::FindWithTag("Usable"), ammo);
+    EXPECT_NE(GameObject::FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(canvas->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(ammo->GetComponentInParent<Transform>(), &ammo->transform());
+
+    hud->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Ammo"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(canvas->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(canvas->GetComponentInChildren<Recorder>(true), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates)
+{
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    GameObject* item = GameObject::Create("Item");
+    AddRecorder(*item, "item");
+    journal.clear();
+
+    item->transform().SetParent(&hidden->transform());
+    EXPECT_FALSE(item->activeInHierarchy());
+    EXPECT_TRUE(item->activeSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"item.OnDisable"}));
+
+    LogCapture log;
+    hidden->transform().SetParent(&item->transform());
+    EXPECT_TRUE(log.Contains("can't become a child of its own descendant"));
+    EXPECT_EQ(hidden->transform().parent(), nullptr);
+}
+
+} // namespace
+} // namespace engine
