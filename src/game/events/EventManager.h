@@ -4,10 +4,8 @@
 #include "engine/core/TypeName.h"
 
 #include <concepts>
-#include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
