@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace engine {
 // The installation's persistent key-value store: one flat namespace of string keys, each holding
 // an int, a float or a string, in an SQLite database in WAL mode. Every set is committed before
 // it returns, so a process killed at any moment keeps everything that was set before.
+// Safe to use from several threads; a failed write or read is logged, never thrown.
 class KeyValueStore {
 public:
     enum class ValueType { Int, Float, String };
@@ -33,8 +35,10 @@ public:
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
     // The process-wide store the game reads and writes; an in-memory store until one is installed.
+    // The reference stays valid until the next InstallShared.
     static KeyValueStore& Shared();
-    // Installs the process-wide store and returns the previous one.
+    // Installs the process-wide store and returns the previous one; a null store installs a fresh
+    // in-memory one.
     static std::unique_ptr<KeyValueStore> InstallShared(std::unique_ptr<KeyValueStore> store);
 
     ~KeyValueStore();
@@ -56,7 +60,7 @@ public:
     // Moves the write-ahead log into the main database file.
     void Flush();
 
-    // Every stored key, sorted by key.
+    // Every stored key, sorted by key (byte order, as std::string compares).
     std::vector<Entry> Entries() const;
 
     // The database file; empty for an in-memory store.
@@ -72,6 +76,9 @@ private:
 
     sqlite3* db_;
     std::unique_ptr<Statements> statements_;
+    // The prepared statements are reused, and a statement cannot be bound and stepped from two
+    // threads at once.
+    mutable std::mutex mutex_;
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
 };
