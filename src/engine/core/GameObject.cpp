@@ -32,8 +32,8 @@ GameObject* GameObject::CreateInternal(std::string name, std::unique_ptr<Transfo
         object->transform_->parent_ = parent;
         parent->children_.push_back(object->transform_);
     } else {
-        object->rootScene_ = &runtime.activeScene();
-        runtime.activeScene().roots_.push_back(object);
+        object->rootScene_ = &runtime.creationScene();
+        runtime.creationScene().roots_.push_back(object);
     }
     object->transform_->MarkDirty();
     if (!parent || parent->gameObject().activeInHierarchy_) object->Activate();

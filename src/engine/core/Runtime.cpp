@@ -127,13 +127,20 @@ void Runtime::NotifyObjectDestroying(GameObject& object)
     for (const auto& subsystem : subsystems_) subsystem->OnObjectDestroying(object);
 }
 
-Scene& Runtime::ReplaceActiveScene(std::string name)
+Scene& Runtime::ReplaceActiveScene(std::string name) { return ActivateScene(std::make_unique<Scene>(std::move(name))); }
+
+Scene& Runtime::ActivateScene(std::unique_ptr<Scene> scene)
 {
     DestroyScene(*activeScene_);
-    activeScene_ = std::make_unique<Scene>(std::move(name));
+    activeScene_ = std::move(scene);
     Time::levelLoadTime_ = Time::time_;
     CompactRegistry();
     return *activeScene_;
+}
+
+void Runtime::NotifySceneLoaded(Scene& scene)
+{
+    for (const auto& subsystem : subsystems_) subsystem->OnSceneLoaded(scene);
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object)

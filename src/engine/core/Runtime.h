@@ -48,7 +48,17 @@ public:
     // Tears down the active scene's objects now and starts an empty one of that name. Call it only
     // outside the frame's callbacks (the scene manager does so at the end of the frame).
     Scene& ReplaceActiveScene(std::string name);
+    // Makes a scene that was built aside the active one, tearing down the previous one first.
+    Scene& ActivateScene(std::unique_ptr<Scene> scene);
+    // Destroys every object of a scene that is not (or no longer) loaded.
+    void DiscardScene(Scene& scene) { DestroyScene(scene); }
+    // While set, new root objects go to this scene instead of the active one (building a scene
+    // aside before it replaces the active one). nullptr restores the active scene.
+    void SetCreationScene(Scene* scene) { creationScene_ = scene; }
+    Scene& creationScene() { return creationScene_ ? *creationScene_ : *activeScene_; }
     void DontDestroyOnLoad(GameObject& object);
+    // Tells the subsystems that a scene's objects are all made and awake.
+    void NotifySceneLoaded(Scene& scene);
 
     // Runs after deferred destruction at the end of the current frame, or at once between frames.
     void AtEndOfFrame(std::function<void()> action);
@@ -110,6 +120,7 @@ private:
     std::size_t registryHoles_ = 0;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
+    Scene* creationScene_ = nullptr;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
