@@ -199,6 +199,16 @@ TEST(KeyValueStoreTest, MissingKeysGiveTheDefault)
     EXPECT_EQ(store->GetString("absent"), "");
 }
 
+TEST(KeyValueStoreTest, DefaultConstructedViewsAreEmptyStrings)
+{
+    // A default string_view has no data pointer at all, unlike any std::string.
+    const auto store = KeyValueStore::OpenInMemory();
+    store->SetString(std::string_view(), std::string_view());
+    EXPECT_TRUE(store->HasKey(""));
+    EXPECT_EQ(store->GetString("", "unset"), "");
+    EXPECT_EQ(store->GetFloat("", 3.0f), 3.0f);
+}
+
 TEST(KeyValueStoreTest, OverwriteDeleteAndDeleteAll)
 {
     const auto store = KeyValueStore::OpenInMemory();
@@ -340,14 +350,33 @@ std::string GarbageBytes()
     return bytes;
 }
 
-std::string TruncatedDatabaseBytes(const fs::path& scratch)
+// A real store of a few dozen pages, checkpointed into its main file.
+std::string DatabaseBytes(const fs::path& scratch)
 {
-    {
-        const auto store = KeyValueStore::Open(scratch);
-        for (int i = 0; i < 400; ++i) store->SetString(fmt::format("key_{:04}", i), std::string(200, 'x'));
-    }
-    const std::string whole = ReadBytes(scratch);
-    return whole.substr(0, whole.size() / 2);
+    const auto store = KeyValueStore::Open(scratch);
+    for (int i = 0; i < 400; ++i) store->SetString(fmt::format("key_{:04}", i), std::string(200, 'x'));
+    store->Flush();
+    return ReadBytes(scratch);
+}
+
+std::string Truncated(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
+
+// Damage that leaves the size and the file header sound, so that only a structure check notices.
+constexpr std::size_t PageSize = 4096;
+std::size_t MiddlePage(const std::string& bytes) { return bytes.size() / PageSize / 2 * PageSize; }
+
+std::string WithScrambledPage(std::string bytes)
+{
+    bytes.replace(MiddlePage(bytes), PageSize, GarbageBytes().substr(0, PageSize));
+    return bytes;
+}
+
+// Moves where the page says its cell content starts: the check reports findings instead of failing.
+std::string WithDamagedPageHeader(std::string bytes)
+{
+    bytes[MiddlePage(bytes) + 5] ^= 0x5a;
+    bytes[MiddlePage(bytes) + 6] ^= 0x33;
+    return bytes;
 }
 
 TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts)
@@ -357,9 +386,12 @@ TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts)
         const char* name;
         std::string bytes;
     };
+    const std::string database = DatabaseBytes(folder.path() / "whole.sqlite");
     const Case cases[] = {
         {"garbage bytes", GarbageBytes()},
-        {"truncated database", TruncatedDatabaseBytes(folder.path() / "whole.sqlite")},
+        {"truncated database", Truncated(database)},
+        {"database with a scrambled page", WithScrambledPage(database)},
+        {"database with a damaged page header", WithDamagedPageHeader(database)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
