@@ -147,7 +147,7 @@ struct Connection {
     std::string unreadableReason;
 };
 
-// Opens and prepares one database. Failures that lie in the file's contents come back as an
+// Opens and checks one database. Failures that lie in the file's contents come back as an
 // unreadable connection, so that the file can be moved aside; failures of the file system
 // (missing permission, full disk, a lock held too long) throw, since moving the file aside would
 // not help and might separate it from a process that is still using it.
@@ -173,13 +173,10 @@ Connection Connect(const std::filesystem::path& file)
     // Until the file has passed its checks, closing must not checkpoint a write-ahead log into it:
     // a file that is moved aside keeps exactly the bytes it had.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto unreadable = [&](int code, std::string reason) -> std::optional<Connection> {
-        if (IsUnreadable(code)) return Connection{nullptr, std::move(reason)};
-        throw fail(code);
-    };
     auto check = [&](int code) -> std::optional<Connection> {
         if (code == SQLITE_OK) return std::nullopt;
-        return unreadable(code, sqlite3_errmsg(db.get()));
+        if (IsUnreadable(code)) return Connection{nullptr, sqlite3_errmsg(db.get())};
+        throw fail(code);
     };
 
     // Nothing below may write before these reads have shown the file to be a sound database.

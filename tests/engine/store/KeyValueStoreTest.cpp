@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +59,8 @@ std::string ReadBytes(const fs::path& file)
 
 void WriteBytes(const fs::path& file, const std::string& bytes)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Defaults that no sample value equals, so a read that falls back is told apart from a real one.
@@ -359,6 +361,19 @@ std::string DatabaseBytes(const fs::path& scratch)
     return ReadBytes(scratch);
 }
 
+// A sound database whose table of the same name has another layout.
+std::string ForeignDatabaseBytes(const fs::path& scratch)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE entries (id INTEGER PRIMARY KEY, payload BLOB);"
+                 "INSERT INTO entries VALUES (1, x'00')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(scratch);
+}
+
 std::string Truncated(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
 
 // Damage that leaves the size and the file header sound, so that only a structure check notices.
@@ -392,6 +407,7 @@ TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts)
         {"truncated database", Truncated(database)},
         {"database with a scrambled page", WithScrambledPage(database)},
         {"database with a damaged page header", WithDamagedPageHeader(database)},
+        {"database of another layout", ForeignDatabaseBytes(folder.path() / "foreign.sqlite")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
