@@ -120,13 +120,34 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows)
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// The integrity check's findings in one line, without its banner and capped to the first few. A
+// row may itself hold several lines.
+std::string Findings(const std::vector<std::string>& rows)
+{
+    std::string findings;
+    int kept = 0;
+    for (const auto& row : rows) {
+        std::string_view rest = row;
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (line.empty() || line.starts_with("*** in database")) continue;
+            if (kept++ == 3) return findings + "; ...";
+            if (!findings.empty()) findings += "; ";
+            findings += line;
+        }
+    }
+    return findings.empty() ? "the integrity check failed" : findings;
+}
+
 // A connection that passed every check, or (db null) the reason the file's contents are unusable.
 struct Connection {
     DatabasePtr db;
     std::string unreadableReason;
 };
 
-// Opens and prepares one database. Failures that lie in the file's contents come back as an
+// Opens and checks one database. Failures that lie in the file's contents come back as an
 // unreadable connection, so that the file can be moved aside; failures of the file system
 // (missing permission, full disk, a lock held too long) throw, since moving the file aside would
 // not help and might separate it from a process that is still using it.
@@ -152,20 +173,16 @@ Connection Connect(const std::filesystem::path& file)
     // Until the file has passed its checks, closing must not checkpoint a write-ahead log into it:
     // a file that is moved aside keeps exactly the bytes it had.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto unreadable = [&](int code, std::string reason) -> std::optional<Connection> {
-        if (IsUnreadable(code)) return Connection{nullptr, std::move(reason)};
-        throw fail(code);
-    };
     auto check = [&](int code) -> std::optional<Connection> {
         if (code == SQLITE_OK) return std::nullopt;
-        return unreadable(code, sqlite3_errmsg(db.get()));
+        if (IsUnreadable(code)) return Connection{nullptr, sqlite3_errmsg(db.get())};
+        throw fail(code);
     };
 
     // Nothing below may write before these reads have shown the file to be a sound database.
     std::vector<std::string> verdict;
     if (auto bad = check(Query(db.get(), "PRAGMA quick_check", verdict))) return std::move(*bad);
-    if (verdict.size() != 1 || verdict.front() != "ok")
-        return Connection{nullptr, verdict.empty() ? "integrity check gave no verdict" : verdict.front()};
+    if (verdict.size() != 1 || verdict.front() != "ok") return Connection{nullptr, Findings(verdict)};
     std::vector<std::string> existing;
     if (auto bad = check(Query(db.get(), "SELECT name FROM sqlite_master WHERE name = 'entries'", existing)))
         return std::move(*bad);

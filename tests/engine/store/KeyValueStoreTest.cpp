@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +59,8 @@ std::string ReadBytes(const fs::path& file)
 
 void WriteBytes(const fs::path& file, const std::string& bytes)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Defaults that no sample value equals, so a read that falls back is told apart from a real one.
@@ -197,6 +199,16 @@ TEST(KeyValueStoreTest, MissingKeysGiveTheDefault)
     EXPECT_EQ(store->GetInt("absent"), 0);
     EXPECT_EQ(store->GetFloat("absent"), 0.0f);
     EXPECT_EQ(store->GetString("absent"), "");
+}
+
+TEST(KeyValueStoreTest, DefaultConstructedViewsAreEmptyStrings)
+{
+    // A default string_view has no data pointer at all, unlike any std::string.
+    const auto store = KeyValueStore::OpenInMemory();
+    store->SetString(std::string_view(), std::string_view());
+    EXPECT_TRUE(store->HasKey(""));
+    EXPECT_EQ(store->GetString("", "unset"), "");
+    EXPECT_EQ(store->GetFloat("", 3.0f), 3.0f);
 }
 
 TEST(KeyValueStoreTest, OverwriteDeleteAndDeleteAll)
@@ -340,14 +352,46 @@ std::string GarbageBytes()
     return bytes;
 }
 
-std::string TruncatedDatabaseBytes(const fs::path& scratch)
+// A real store of a few dozen pages, checkpointed into its main file.
+std::string DatabaseBytes(const fs::path& scratch)
 {
-    {
-        const auto store = KeyValueStore::Open(scratch);
-        for (int i = 0; i < 400; ++i) store->SetString(fmt::format("key_{:04}", i), std::string(200, 'x'));
-    }
-    const std::string whole = ReadBytes(scratch);
-    return whole.substr(0, whole.size() / 2);
+    const auto store = KeyValueStore::Open(scratch);
+    for (int i = 0; i < 400; ++i) store->SetString(fmt::format("key_{:04}", i), std::string(200, 'x'));
+    store->Flush();
+    return ReadBytes(scratch);
+}
+
+// A sound database whose table of the same name has another layout.
+std::string ForeignDatabaseBytes(const fs::path& scratch)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE entries (id INTEGER PRIMARY KEY, payload BLOB);"
+                 "INSERT INTO entries VALUES (1, x'00')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(scratch);
+}
+
+std::string Truncated(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
+
+// Damage that leaves the size and the file header sound, so that only a structure check notices.
+constexpr std::size_t PageSize = 4096;
+std::size_t MiddlePage(const std::string& bytes) { return bytes.size() / PageSize / 2 * PageSize; }
+
+std::string WithScrambledPage(std::string bytes)
+{
+    bytes.replace(MiddlePage(bytes), PageSize, GarbageBytes().substr(0, PageSize));
+    return bytes;
+}
+
+// Moves where the page says its cell content starts: the check reports findings instead of failing.
+std::string WithDamagedPageHeader(std::string bytes)
+{
+    bytes[MiddlePage(bytes) + 5] ^= 0x5a;
+    bytes[MiddlePage(bytes) + 6] ^= 0x33;
+    return bytes;
 }
 
 TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts)
@@ -357,9 +401,13 @@ TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts)
         const char* name;
         std::string bytes;
     };
+    const std::string database = DatabaseBytes(folder.path() / "whole.sqlite");
     const Case cases[] = {
         {"garbage bytes", GarbageBytes()},
-        {"truncated database", TruncatedDatabaseBytes(folder.path() / "whole.sqlite")},
+        {"truncated database", Truncated(database)},
+        {"database with a scrambled page", WithScrambledPage(database)},
+        {"database with a damaged page header", WithDamagedPageHeader(database)},
+        {"database of another layout", ForeignDatabaseBytes(folder.path() / "foreign.sqlite")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
