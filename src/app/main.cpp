@@ -1,11 +1,65 @@
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "app/PrefsDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+
+namespace {
+
+// The content folder: $FIRELINE_CONTENT, else beside the program or one folder up (a build tree),
+// else where the sources were.
+std::filesystem::path LocateContent()
+{
+    if (const char* configured = std::getenv("FIRELINE_CONTENT"); configured && *configured) return configured;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const auto& candidate : {program.parent_path() / "content", program.parent_path().parent_path() / "content"})
+            if (std::filesystem::is_directory(candidate / "Scenes", error)) return candidate;
+    }
+    return FIRELINE_CONTENT_DIR;
+}
+
+bool OpenStore(const app::CommandLine& options)
+{
+    try {
+        const auto folder = engine::DataDirectory::Resolve(options.dataDir);
+        engine::KeyValueStore::InstallShared(engine::KeyValueStore::Open(engine::DataDirectory::StoreFile(folder)));
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+        return false;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Fireline, a first-person shooter"};
-    app.set_version_flag("--version", std::string("fireline ") + FIRELINE_VERSION);
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    app::CommandLine options;
+    if (const auto exitCode = app::CommandLine::Parse(argc, argv, options)) return *exitCode;
+
+    if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.language) engine::DeviceLanguage::SetOverride(*options.language);
+    if (!OpenStore(options)) return 1;
+
+    if (options.mode == app::CommandLine::Mode::Prefs) {
+        std::cout << app::PrefsDump::ToJson(engine::KeyValueStore::Shared()) << '\n';
+        return 0;
+    }
+
+    engine::Resources::SetRoot(LocateContent());
+    game::RegisterGameComponents();
+    if (!options.headless) engine::Log::Info("There is no window yet: running the scene headless");
+    return app::HeadlessRun::Run(options.scene, options.seconds);
 }

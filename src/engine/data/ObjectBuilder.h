@@ -43,7 +43,9 @@ public:
     void Discard();
 
     // Copies a live object and its hierarchy; references inside it point into the copy.
-    static GameObject& Clone(const GameObject& original, Transform* parent);
+    // Placed at `position` / `rotation` (world) when given, before anything wakes.
+    static GameObject& Clone(const GameObject& original, Transform* parent, const glm::vec3* position = nullptr,
+                             const glm::quat* rotation = nullptr);
 
 private:
     struct Top {
@@ -52,14 +54,13 @@ private:
     };
 
     GameObject& BuildObject(const JsonValue& description, Transform* parent, const std::string& parentPath, bool top);
-    GameObject& BuildFromTemplate(const JsonValue& description, const JsonValue& templatePath, Transform* parent,
-                                  bool top, bool& active);
+    GameObject& BuildFromTemplate(const JsonValue& templatePath, Transform* parent, bool top, bool& active);
     void ApplyComponents(const JsonValue& components, GameObject& object);
     void ApplyFields(const JsonValue& description, const ComponentType& type, Component& component);
     GameObject* FindByPath(std::string_view path) const;
 
     static GameObject& CloneObject(const GameObject& original, Transform* parent, CloneContext& clones,
-                                   std::vector<std::pair<const Component*, Component*>>& copies);
+                                   std::vector<std::pair<const Component*, Component*>>& copies, bool top);
 
     LoadContext& context_;
     Paths paths_;

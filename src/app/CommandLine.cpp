@@ -1,0 +1,40 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
+{
+    CLI::App app{"Fireline: a first-person shooter of solo waves, team battles and free-for-all.\n"
+                 "Without a window yet, it runs a scene headless."};
+    app.set_version_flag("--version", std::string("fireline ") + FIRELINE_VERSION);
+
+    std::string dataDir;
+    std::string language;
+    std::uint64_t seed = 0;
+    app.add_option("--data-dir", dataDir, "Folder of the saved progress (default $XDG_DATA_HOME/fireline)");
+    app.add_option("--lang", language, "Language to use instead of the device's (en, zh-cn, zh-tw, ja, pt)");
+    app.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
+    app.add_flag("--headless", out.headless, "Run without a window, on a fixed frame time");
+    app.add_option("--scene", out.scene, "Scene to run, from content/Scenes")->capture_default_str();
+    app.add_option("--seconds", out.seconds, "Simulated seconds to run the scene for")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+
+    CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value as JSON");
+    prefs->add_option("--data-dir", dataDir, "Folder of the saved progress");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
+    if (!language.empty()) out.language = language;
+    if (app.count("--seed") > 0) out.seed = seed;
+    out.mode = prefs->parsed() ? Mode::Prefs : Mode::Headless;
+    return std::nullopt;
+}
+
+} // namespace app

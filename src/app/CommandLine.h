@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asked for.
+struct CommandLine {
+    enum class Mode { Headless, Prefs };
+
+    Mode mode = Mode::Headless;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> language;
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    std::string scene = "Sandbox";
+    float seconds = 10.0f;
+
+    // Parses argv; prints help, the version or a usage error itself and then returns the exit
+    // code to end with, or nothing when the program should go on.
+    static std::optional<int> Parse(int argc, char** argv, CommandLine& out);
+};
+
+} // namespace app

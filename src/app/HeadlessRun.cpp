@@ -1,0 +1,38 @@
+#include "app/HeadlessRun.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace app {
+
+int HeadlessRun::Run(const std::string& scene, float seconds)
+{
+    engine::Runtime runtime;
+    try {
+        engine::SceneManager::LoadScene(scene);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: the scene '%s' could not be loaded:\n%s\n", scene.c_str(), error.what());
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    runtime.RunFor(seconds);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    const double speed = wallSeconds > 0.0 ? seconds / wallSeconds : 0.0;
+    std::fputs(fmt::format("Ran scene '{}' for {:.2f} simulated seconds in {} frames; {} objects active at the end "
+                           "({:.0f} simulated seconds per second)\n",
+                           scene, engine::Time::time(), engine::Time::frameCount(),
+                           engine::GameObject::AllObjects().size(), speed)
+                   .c_str(),
+               stdout);
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,281 @@
+#include "engine/data/ObjectBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/JsonError.h"
+#include "engine/data/Resources.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <typeindex>
+
+namespace engine {
+
+namespace {
+constexpr std::array kObjectKeys = {"name",  "tag",      "layer",      "active",   "position",
+                                    "rotation", "scale", "components", "children", "template"};
+
+bool IsObjectKey(std::string_view key)
+{
+    for (const char* known : kObjectKeys)
+        if (key == known) return true;
+    return false;
+}
+
+const JsonValue* StringMember(const JsonValue& description, std::string_view key, LoadContext& context)
+{
+    const JsonValue* value = description.Find(key);
+    if (value && !value->IsString()) context.FailExpected(*value, "a string");
+    return value;
+}
+} // namespace
+
+GameObject& ObjectBuilder::Build(const JsonValue& description, Transform* parent)
+{
+    return BuildObject(description, parent, "", true);
+}
+
+GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* parent, const std::string& parentPath,
+                                       bool top)
+{
+    if (!description.IsObject()) context_.FailExpected(description, "an object description");
+    for (const auto& [key, value] : description.members())
+        if (!IsObjectKey(key)) {
+            context_.Fail(value, fmt::format("unknown key '{}' (an object has {})", key,
+                                             "name, tag, layer, active, position, rotation, scale, components, "
+                                             "children, template"));
+        }
+
+    const JsonValue* nameValue = StringMember(description, "name", context_);
+    const JsonValue* templateValue = StringMember(description, "template", context_);
+    std::string name = nameValue ? nameValue->AsString() : "";
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    auto objectScope = context_.ObjectScope(path.empty() ? "(unnamed)" : path);
+
+    bool active = true;
+    GameObject* object = nullptr;
+    if (templateValue) {
+        object = &BuildFromTemplate(*templateValue, parent, top, active);
+        if (!nameValue) {
+            name = object->name();
+            path = parentPath.empty() ? name : parentPath + "/" + name;
+        }
+        object->SetName(name);
+    } else {
+        object = GameObject::Create(name.empty() ? "GameObject" : name, parent);
+        // Held asleep until everything is built; children sleep because their top does.
+        if (top) object->SetActive(false);
+    }
+    auto pathScope = context_.ObjectScope(path);
+
+    if (const JsonValue* tag = StringMember(description, "tag", context_)) object->SetTag(tag->AsString());
+    if (const JsonValue* layer = description.Find("layer")) {
+        int number = 0;
+        FieldCodec<int>::Read(*layer, number, context_);
+        if (number < 0 || number > 31) context_.Fail(*layer, fmt::format("layer {} is outside 0-31", number));
+        object->SetLayer(number);
+    }
+    if (const JsonValue* value = description.Find("active")) FieldCodec<bool>::Read(*value, active, context_);
+
+    Transform& transform = object->transform();
+    if (const JsonValue* value = description.Find("position")) {
+        Vector3 position;
+        FieldCodec<Vector3>::Read(*value, position, context_);
+        transform.SetLocalPosition(position);
+    }
+    if (const JsonValue* value = description.Find("rotation")) {
+        Quaternion rotation;
+        FieldCodec<Quaternion>::Read(*value, rotation, context_);
+        transform.SetLocalRotation(rotation);
+    }
+    if (const JsonValue* value = description.Find("scale")) {
+        Vector3 scale;
+        if (value->IsNumber()) {
+            float uniform = 1.0f;
+            FieldCodec<float>::Read(*value, uniform, context_);
+            scale = Vector3(uniform, uniform, uniform);
+        } else {
+            FieldCodec<Vector3>::Read(*value, scale, context_);
+        }
+        transform.SetLocalScale(scale);
+    }
+
+    if (const JsonValue* components = description.Find("components")) ApplyComponents(*components, *object);
+
+    if (const JsonValue* children = description.Find("children")) {
+        if (!children->IsArray()) context_.FailExpected(*children, "an array of object descriptions");
+        for (const JsonValue& child : children->items()) BuildObject(child, &transform, path, false);
+    }
+
+    if (top) tops_.push_back({Ref<GameObject>(object), active});
+    else object->SetActive(active);
+    return *object;
+}
+
+GameObject& ObjectBuilder::BuildFromTemplate(const JsonValue& templatePath, Transform* parent, bool top, bool& active)
+{
+    Prefab prefab;
+    try {
+        prefab = Resources::LoadPrefab(templatePath.AsString());
+    } catch (const JsonError& error) {
+        context_.Fail(templatePath, fmt::format("template '{}' is broken: {}", templatePath.AsString(), error.what()));
+    }
+    if (!prefab) context_.Fail(templatePath, fmt::format("no template at '{}'", templatePath.AsString()));
+
+    // The template's own references are settled within the template, by its own paths.
+    LoadContext templateContext(prefab.asset().source);
+    ObjectBuilder templateBuilder(templateContext, Paths::FromTemplateRoot);
+    GameObject& object = templateBuilder.Build(prefab.asset().root, parent);
+    try {
+        templateBuilder.ResolveReferences();
+    } catch (...) {
+        templateBuilder.Discard();
+        throw;
+    }
+    active = templateBuilder.tops_.front().active;
+    // Under this builder's top the instance sleeps with it; as a top itself it stays held.
+    if (!top) object.SetActive(false);
+    return object;
+}
+
+void ObjectBuilder::ApplyComponents(const JsonValue& components, GameObject& object)
+{
+    if (!components.IsArray()) context_.FailExpected(components, "an array of components");
+    for (const JsonValue& description : components.items()) {
+        if (!description.IsObject()) context_.FailExpected(description, "a component description");
+        const JsonValue* typeValue = description.Find("type");
+        if (!typeValue) context_.Fail(description, "a component needs a \"type\"");
+        if (!typeValue->IsString()) context_.FailExpected(*typeValue, "a component type name");
+        const std::string& typeName = typeValue->AsString();
+        if (typeName == "Transform")
+            context_.Fail(*typeValue, "position, rotation and scale are keys of the object, not a component");
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        if (!type) context_.Fail(*typeValue, fmt::format("unknown component '{}'", typeName));
+        auto componentScope = context_.ComponentScope(typeName);
+
+        // In a template instance a listed component of the template's is overridden, not added.
+        Component* component = nullptr;
+        for (const auto& existing : object.components())
+            if (std::type_index(typeid(*existing)) == type->type) component = existing.get();
+        if (!component) component = object.AttachComponent(type->create());
+        ApplyFields(description, *type, *component);
+    }
+}
+
+void ObjectBuilder::ApplyFields(const JsonValue& description, const ComponentType& type, Component& component)
+{
+    for (const auto& [key, value] : description.members()) {
+        if (key == "type") continue;
+        auto fieldScope = context_.FieldScope(key);
+        if (key == "enabled") {
+            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            if (!behaviour) context_.Fail(value, "only behaviours can be enabled or disabled");
+            bool enabled = true;
+            FieldCodec<bool>::Read(value, enabled, context_);
+            behaviour->SetEnabled(enabled);
+            continue;
+        }
+        const FieldInfo* field = type.FindField(key);
+        if (!field) context_.Fail(value, fmt::format("unknown field (the fields of {} are: {})", type.name, type.FieldNames()));
+        field->read(&component, value, context_);
+    }
+}
+
+GameObject* ObjectBuilder::FindByPath(std::string_view path) const
+{
+    if (tops_.empty()) return nullptr;
+    if (paths_ == Paths::FromTemplateRoot) {
+        GameObject* root = tops_.front().object.get();
+        if (!root) return nullptr;
+        if (path.empty() || path == ".") return root;
+        Transform* found = root->transform().Find(path);
+        return found ? &found->gameObject() : nullptr;
+    }
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const Top& top : tops_) {
+        GameObject* root = top.object.get();
+        if (!root || root->name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->gameObject();
+    }
+    return nullptr;
+}
+
+void ObjectBuilder::ResolveReferences()
+{
+    context_.ResolveReferences([this](std::string_view path) { return FindByPath(path); });
+}
+
+void ObjectBuilder::Activate()
+{
+    const auto tops = std::move(tops_);
+    tops_.clear();
+    for (const Top& top : tops)
+        if (top.object) top.object->SetActive(top.active);
+}
+
+void ObjectBuilder::Discard()
+{
+    const auto tops = std::move(tops_);
+    tops_.clear();
+    for (const Top& top : tops) Object::DestroyImmediate(top.object.get());
+}
+
+GameObject& ObjectBuilder::Clone(const GameObject& original, Transform* parent, const glm::vec3* position,
+                                 const glm::quat* rotation)
+{
+    CloneContext clones;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    GameObject& copy = CloneObject(original, parent, clones, copies, true);
+    // Fields are taken over once every copy exists, so that references can be pointed into the copy.
+    for (const auto& [from, to] : copies) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*from)));
+        for (const FieldInfo& field : type->fields) field.copy(from, to, clones);
+        if (const auto* behaviour = dynamic_cast<const Behaviour*>(from))
+            static_cast<Behaviour*>(to)->SetEnabled(behaviour->enabled());
+    }
+    if (position) copy.transform().SetPosition(*position);
+    if (rotation) copy.transform().SetRotation(*rotation);
+    copy.SetActive(original.activeSelf());
+    return copy;
+}
+
+GameObject& ObjectBuilder::CloneObject(const GameObject& original, Transform* parent, CloneContext& clones,
+                                       std::vector<std::pair<const Component*, Component*>>& copies, bool top)
+{
+    GameObject& copy = *GameObject::Create(original.name(), parent);
+    // The top copy sleeps until its fields are in; the rest sleep because it does.
+    if (top) copy.SetActive(false);
+    copy.SetTag(original.tag());
+    copy.SetLayer(original.layer());
+    const Transform& from = original.transform();
+    copy.transform().SetLocalPosition(from.localPosition());
+    copy.transform().SetLocalRotation(from.localRotation());
+    copy.transform().SetLocalScale(from.localScale());
+    clones.Map(original, copy);
+    clones.Map(from, copy.transform());
+
+    for (const auto& component : original.components()) {
+        if (component.get() == &from) continue;
+        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*component)));
+        if (!type) {
+            Log::Error("The copy of '{}' lacks its {}: that component can't be copied", original.name(),
+                       DemangledTypeName(typeid(*component)));
+            continue;
+        }
+        Component* added = copy.AttachComponent(type->create());
+        clones.Map(*component, *added);
+        copies.emplace_back(component.get(), added);
+    }
+    for (const Transform* child : from.children()) {
+        GameObject& childCopy = CloneObject(child->gameObject(), &copy.transform(), clones, copies, false);
+        childCopy.SetActive(child->gameObject().activeSelf());
+    }
+    return copy;
+}
+
+} // namespace engine
