@@ -232,30 +232,30 @@ void Runtime::RunFor(float seconds, float frameSeconds)
     while (Time::unscaledTime_ + 1e-7 < end) Tick(frameSeconds);
 }
 
-void Runtime::SendApplicationPause(bool paused)
+void Runtime::SendToBehaviours(void (Behaviour::*callback)(bool), bool value, const char* callbackName)
 {
-    const auto snapshot = behaviours_;
-    for (Behaviour* behaviour : snapshot) {
-        if (!behaviour) continue;
+    // Handles, not pointers: a callback may destroy other behaviours on the spot.
+    std::vector<Ref<Behaviour>> snapshot;
+    for (Behaviour* behaviour : behaviours_)
+        if (behaviour) snapshot.emplace_back(behaviour);
+    for (const Ref<Behaviour>& behaviour : snapshot) {
+        if (!behaviour || !behaviour->registered_) continue;
         try {
-            behaviour->OnApplicationPause(paused);
+            ((*behaviour).*callback)(value);
         } catch (const std::exception& failure) {
-            Log::Error("OnApplicationPause of '{}' failed: {}", behaviour->gameObject().name(), failure.what());
+            Log::Error("{} of '{}' failed: {}", callbackName, behaviour->gameObject().name(), failure.what());
         }
     }
 }
 
+void Runtime::SendApplicationPause(bool paused)
+{
+    SendToBehaviours(&Behaviour::OnApplicationPause, paused, "OnApplicationPause");
+}
+
 void Runtime::SendApplicationFocus(bool focused)
 {
-    const auto snapshot = behaviours_;
-    for (Behaviour* behaviour : snapshot) {
-        if (!behaviour) continue;
-        try {
-            behaviour->OnApplicationFocus(focused);
-        } catch (const std::exception& failure) {
-            Log::Error("OnApplicationFocus of '{}' failed: {}", behaviour->gameObject().name(), failure.what());
-        }
-    }
+    SendToBehaviours(&Behaviour::OnApplicationFocus, focused, "OnApplicationFocus");
 }
 
 } // namespace engine

@@ -98,6 +98,7 @@ private:
 
     // Calls one engine callback of a behaviour; a failure is logged and ends only that callback.
     static void Call(Behaviour& behaviour, void (Behaviour::*callback)(), const char* callbackName);
+    void SendToBehaviours(void (Behaviour::*callback)(bool), bool value, const char* callbackName);
 
     void Adopt(std::unique_ptr<GameObject> object);
     void Release(GameObject& object);

@@ -271,3 +271,27 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates)
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+class PauseListener : public Behaviour {
+public:
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST(ApplicationEventsTest, PauseAndFocusReachOnlyActiveEnabledBehaviours)
+{
+    Runtime runtime;
+    auto* awake = GameObject::Create("Awake")->AddComponent<PauseListener>();
+    auto* disabled = GameObject::Create("Disabled")->AddComponent<PauseListener>();
+    disabled->SetEnabled(false);
+    runtime.SendApplicationPause(true);
+    runtime.SendApplicationPause(false);
+    EXPECT_EQ(awake->pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(disabled->pauses.empty());
+}
+
+} // namespace
+} // namespace engine
