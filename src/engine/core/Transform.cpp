@@ -14,6 +14,7 @@ void Transform::MarkDirty()
 {
     dirty_ = true;
     hasChanged = true;
+    ++changeCount_;
     OnTransformChanged();
     for (Transform* child : children_) child->MarkDirty();
 }

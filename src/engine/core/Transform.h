@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
 
     // Set whenever position, rotation or scale change here or above; cleared by whoever reads it.
     bool hasChanged = true;
+    // Counts those changes and never resets, so that several engine parts (physics, rendering)
+    // can each tell whether a transform moved since they last looked.
+    std::uint64_t changeCount() const { return changeCount_; }
 
 protected:
     // Lets derived transforms (interface layout) react to changes of their own values.
@@ -99,6 +103,7 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    std::uint64_t changeCount_ = 0;
 };
 
 } // namespace engine
