@@ -49,6 +49,13 @@ void Runtime::Call(Behaviour& behaviour, void (Behaviour::*callback)(), const ch
     }
 }
 
+template <class Hook>
+void Runtime::ForEachSubsystem(const Hook& hook)
+{
+    // By index: a hook may add a subsystem (tweens add themselves on first use), which grows the list.
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) hook(*subsystems_[i]);
+}
+
 void Runtime::Adopt(std::unique_ptr<GameObject> object)
 {
     const GameObject* key = object.get();
@@ -113,7 +120,7 @@ void Runtime::DestroyQueued()
 
 void Runtime::DestroyScene(Scene& scene)
 {
-    for (const auto& subsystem : subsystems_) subsystem->OnSceneUnloading(scene);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneUnloading(scene); });
     while (!scene.roots_.empty()) {
         GameObject* root = scene.roots_.back();
         root->DestroyNow();
@@ -124,7 +131,7 @@ void Runtime::DestroyScene(Scene& scene)
 
 void Runtime::NotifyObjectDestroying(GameObject& object)
 {
-    for (const auto& subsystem : subsystems_) subsystem->OnObjectDestroying(object);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnObjectDestroying(object); });
 }
 
 Scene& Runtime::ReplaceActiveScene(std::string name) { return ActivateScene(std::make_unique<Scene>(std::move(name))); }
@@ -140,7 +147,7 @@ Scene& Runtime::ActivateScene(std::unique_ptr<Scene> scene)
 
 void Runtime::NotifySceneLoaded(Scene& scene)
 {
-    for (const auto& subsystem : subsystems_) subsystem->OnSceneLoaded(scene);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneLoaded(scene); });
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object)
@@ -182,7 +189,7 @@ void Runtime::FixedSteps()
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixedStep_ = true;
         RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
-        for (const auto& subsystem : subsystems_) subsystem->FixedStep(Time::fixedDeltaTime_);
+        ForEachSubsystem([&](Subsystem& subsystem) { subsystem.FixedStep(Time::fixedDeltaTime_); });
         routines_.ResumeFixedStepWaits();
         Time::inFixedStep_ = false;
     }
@@ -203,14 +210,14 @@ void Runtime::Tick(float frameSeconds)
         Time::frameCount_ == 0 ? Time::deltaTime_ : Time::smoothDeltaTime_ + (Time::deltaTime_ - Time::smoothDeltaTime_) * 0.2f;
     ++Time::frameCount_;
 
-    for (const auto& subsystem : subsystems_) subsystem->SampleInput();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.SampleInput(); });
     FixedSteps();
     RunStarts();
     RunPass(&Behaviour::Update, "Update");
     routines_.ResumeFrameWaits();
-    for (const auto& subsystem : subsystems_) subsystem->AnimateStep(Time::deltaTime_, Time::unscaledDeltaTime_);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AnimateStep(Time::deltaTime_, Time::unscaledDeltaTime_); });
     RunPass(&Behaviour::LateUpdate, "LateUpdate");
-    for (const auto& subsystem : subsystems_) subsystem->Render();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     routines_.ResumeEndOfFrameWaits();
     DestroyQueued();
     CompactRegistry();

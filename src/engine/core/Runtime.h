@@ -98,6 +98,8 @@ private:
 
     // Calls one engine callback of a behaviour; a failure is logged and ends only that callback.
     static void Call(Behaviour& behaviour, void (Behaviour::*callback)(), const char* callbackName);
+    template <class Hook>
+    void ForEachSubsystem(const Hook& hook);
     void SendToBehaviours(void (Behaviour::*callback)(bool), bool value, const char* callbackName);
 
     void Adopt(std::unique_ptr<GameObject> object);

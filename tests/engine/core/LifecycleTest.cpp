@@ -295,3 +295,33 @@ TEST(ApplicationEventsTest, PauseAndFocusReachOnlyActiveEnabledBehaviours)
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+struct CountingSubsystem : Subsystem {
+    int steps = 0;
+    void AnimateStep(float, float) override { ++steps; }
+};
+struct LateSubsystem : CountingSubsystem {};
+struct AddingSubsystem : CountingSubsystem {
+    void AnimateStep(float deltaTime, float unscaled) override
+    {
+        CountingSubsystem::AnimateStep(deltaTime, unscaled);
+        Runtime::Current().GetOrAddSubsystem<LateSubsystem>();
+    }
+};
+
+TEST(SubsystemTest, ASubsystemAddedDuringAHookTakesItsTurnInTheSameFrame)
+{
+    Runtime runtime;
+    runtime.AddSubsystem<AddingSubsystem>();
+    for (int i = 0; i < 8; ++i) runtime.AddSubsystem<CountingSubsystem>(); // the list must grow on add
+    runtime.Tick();
+    ASSERT_NE(runtime.GetSubsystem<LateSubsystem>(), nullptr);
+    EXPECT_EQ(runtime.GetSubsystem<LateSubsystem>()->steps, 1);
+    EXPECT_EQ(runtime.GetSubsystem<AddingSubsystem>()->steps, 1);
+}
+
+} // namespace
+} // namespace engine
