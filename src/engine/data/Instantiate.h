@@ -24,9 +24,11 @@ T* Instantiate(const T& original, Transform* parent = nullptr)
     const auto& originals = original.gameObject().components();
     const auto& copies = copy->components();
     for (std::size_t i = 0, j = 0; i < originals.size() && j < copies.size(); ++i) {
-        if (originals[i].get() == &original) return dynamic_cast<T*>(copies[j].get());
+        const Component& from = *originals[i];
+        const Component& to = *copies[j];
+        if (&from == &original) return dynamic_cast<T*>(copies[j].get());
         // Components that could not be copied are missing from the copy; keep the walk aligned.
-        if (typeid(*originals[i]) == typeid(*copies[j])) ++j;
+        if (typeid(from) == typeid(to)) ++j;
     }
     return copy->GetComponent<T>();
 }

@@ -70,6 +70,9 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         if (top) object->SetActive(false);
     }
     auto pathScope = context_.ObjectScope(path);
+    // Registered before anything else can fail, so that Discard finds a half-built top too.
+    const std::size_t topIndex = tops_.size();
+    if (top) tops_.push_back({Ref<GameObject>(object), true});
 
     if (const JsonValue* tag = StringMember(description, "tag", context_)) object->SetTag(tag->AsString());
     if (const JsonValue* layer = description.Find("layer")) {
@@ -110,7 +113,7 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         for (const JsonValue& child : children->items()) BuildObject(child, &transform, path, false);
     }
 
-    if (top) tops_.push_back({Ref<GameObject>(object), active});
+    if (top) tops_[topIndex].active = active;
     else object->SetActive(active);
     return *object;
 }
@@ -128,8 +131,9 @@ GameObject& ObjectBuilder::BuildFromTemplate(const JsonValue& templatePath, Tran
     // The template's own references are settled within the template, by its own paths.
     LoadContext templateContext(prefab.asset().source);
     ObjectBuilder templateBuilder(templateContext, Paths::FromTemplateRoot);
-    GameObject& object = templateBuilder.Build(prefab.asset().root, parent);
+    GameObject* object = nullptr;
     try {
+        object = &templateBuilder.Build(prefab.asset().root, parent);
         templateBuilder.ResolveReferences();
     } catch (...) {
         templateBuilder.Discard();
@@ -137,8 +141,8 @@ GameObject& ObjectBuilder::BuildFromTemplate(const JsonValue& templatePath, Tran
     }
     active = templateBuilder.tops_.front().active;
     // Under this builder's top the instance sleeps with it; as a top itself it stays held.
-    if (!top) object.SetActive(false);
-    return object;
+    if (!top) object->SetActive(false);
+    return *object;
 }
 
 void ObjectBuilder::ApplyComponents(const JsonValue& components, GameObject& object)
@@ -158,8 +162,10 @@ void ObjectBuilder::ApplyComponents(const JsonValue& components, GameObject& obj
 
         // In a template instance a listed component of the template's is overridden, not added.
         Component* component = nullptr;
-        for (const auto& existing : object.components())
-            if (std::type_index(typeid(*existing)) == type->type) component = existing.get();
+        for (const auto& existing : object.components()) {
+            const Component& candidate = *existing;
+            if (std::type_index(typeid(candidate)) == type->type) component = existing.get();
+        }
         if (!component) component = object.AttachComponent(type->create());
         ApplyFields(description, *type, *component);
     }
@@ -260,11 +266,12 @@ GameObject& ObjectBuilder::CloneObject(const GameObject& original, Transform* pa
     clones.Map(from, copy.transform());
 
     for (const auto& component : original.components()) {
-        if (component.get() == &from) continue;
-        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*component)));
+        const Component& source = *component;
+        if (&source == &from) continue;
+        const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(source)));
         if (!type) {
             Log::Error("The copy of '{}' lacks its {}: that component can't be copied", original.name(),
-                       DemangledTypeName(typeid(*component)));
+                       DemangledTypeName(typeid(source)));
             continue;
         }
         Component* added = copy.AttachComponent(type->create());

@@ -27,6 +27,10 @@ public:
     Color tint = Color::white;
     int awakeCount = 0;
     float speedSeenByAwake = 0.0f;
+    static inline int liveCount = 0; // shows whether a failed load left any of them behind
+
+    Probe() { ++liveCount; }
+    ~Probe() override { --liveCount; }
     bool aimSetAtAwake = false;
 
     void Awake() override
@@ -55,11 +59,15 @@ protected:
         Resources::SetRoot(FIRELINE_TEST_CONTENT_DIR);
     }
 
-    // Writes a scene into a scratch content folder and points the resources there.
+    // Writes a scene into a scratch content folder (with the test templates) and points the
+    // resources there.
     void WriteScene(const std::string& name, const std::string& text)
     {
         const auto folder = scratch / "Scenes";
         std::filesystem::create_directories(folder);
+        if (!std::filesystem::exists(scratch / "Templates"))
+            std::filesystem::copy(std::filesystem::path(FIRELINE_TEST_CONTENT_DIR) / "Templates", scratch / "Templates",
+                                  std::filesystem::copy_options::recursive);
         std::ofstream(folder / (name + ".json")) << text;
         Resources::SetRoot(scratch);
     }
@@ -126,6 +134,13 @@ TEST_F(SceneLoadingTest, MistakesNameTheFileLineObjectAndFieldAndLeaveTheRunning
         {"unknown key", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}", "unknown key 'colour'"},
         {"layer out of range", "{\"objects\": [{\"name\": \"A\", \"layer\": 40}]}", "layer 40 is outside 0-31"},
         {"missing template", "{\"objects\": [{\"template\": \"Templates/Nothing\"}]}", "no template at 'Templates/Nothing'"},
+        {"second root broken after its components",
+         "{\"objects\": [{\"name\": \"A\"}, {\"name\": \"B\", \"components\": [{\"type\": \"Probe\"}],\n"
+         " \"children\": [{\"name\": \"C\", \"components\": [{\"type\": \"Probe\", \"speed\": []}]}]}]}",
+         "object 'B/C', component 'Probe', field 'speed'"},
+        {"template instance broken by its overrides",
+         "{\"objects\": [{\"template\": \"Templates/Turret\", \"components\": [{\"type\": \"Probe\", \"aim\": 3}]}]}",
+         "field 'aim': expected a path"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.label);
@@ -133,6 +148,7 @@ TEST_F(SceneLoadingTest, MistakesNameTheFileLineObjectAndFieldAndLeaveTheRunning
         SceneManager::LoadScene("Good");
         Probe* keeper = GameObject::Find("Keeper")->GetComponent<Probe>();
         const int objectsBefore = static_cast<int>(GameObject::AllObjects(true).size());
+        const int probesBefore = Probe::liveCount;
 
         WriteScene("Bad", testCase.text);
         try {
@@ -144,6 +160,7 @@ TEST_F(SceneLoadingTest, MistakesNameTheFileLineObjectAndFieldAndLeaveTheRunning
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "Good");
         EXPECT_EQ(GameObject::Find("Keeper")->GetComponent<Probe>(), keeper);
         EXPECT_EQ(static_cast<int>(GameObject::AllObjects(true).size()), objectsBefore) << "nothing half-loaded";
+        EXPECT_EQ(Probe::liveCount, probesBefore) << "nothing of the broken scene is left alive anywhere";
         runtime.Tick(); // the discarded objects are really gone, and nothing of them runs
     }
 }
