@@ -68,6 +68,7 @@ void Animator::Bind()
     for (const auto& layer : controller_->layers) {
         Playback playback;
         playback.state = layer.defaultState;
+        playback.weight = layer.weight;
         layers_.push_back(playback);
     }
 }
@@ -153,6 +154,16 @@ int Animator::GetInteger(std::string_view name) const
 }
 
 int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+
+float Animator::GetLayerWeight(int layer) const
+{
+    return ValidLayer(layer, "GetLayerWeight") ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (ValidLayer(layer, "SetLayerWeight")) layers_[static_cast<std::size_t>(layer)].weight = Mathf::Clamp01(weight);
+}
 
 bool Animator::ValidLayer(int layer, const char* call) const
 {

@@ -52,6 +52,9 @@ public:
     void CrossFade(std::string_view stateName, float duration, int layer = -1, float normalizedTime = -Mathf::Infinity);
 
     int layerCount() const;
+    // How much a layer counts when a pose is put together; starts at the controller's weight.
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The state being blended into; empty when the layer is not in a transition.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
@@ -77,6 +80,7 @@ private:
         float nextTime = 0.0f;
         float elapsed = 0.0f;
         float duration = 0.0f;
+        float weight = 1.0f;
     };
 
     void Bind();

@@ -46,6 +46,8 @@ TEST_F(AnimatorTest, StartsInEachLayersDefaultStateWithTheDefaultParameterValues
     EXPECT_EQ(animator->GetInteger("Weapon"), 0);
     EXPECT_FALSE(animator->GetBool("Dead"));
     EXPECT_EQ(animator->layerCount(), 2);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.5f);
 }
 
 TEST_F(AnimatorTest, TransitionsFollowTheirConditionsOnEveryParameterType)

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -341,6 +342,29 @@ TEST(AudioMixerTest, AFullMixerGivesWayOnlyToMoreImportantSounds)
     EXPECT_EQ(mixer.playingVoices(), 0);
     EXPECT_NE(mixer.Play(clip, minor), AudioMixer::kNoVoice);
     EXPECT_EQ(mixer.clock(), 100u);
+}
+
+TEST(AudioMixerTest, TheGameThreadMayStartAndStopVoicesWhileAnotherThreadMixes)
+{
+    AudioMixer mixer;
+    constexpr int kBlocks = 2000;
+    constexpr int kBlock = 256;
+    std::thread audio([&mixer] {
+        std::vector<float> out(2 * kBlock);
+        for (int block = 0; block < kBlocks; ++block) mixer.Mix(out.data(), kBlock);
+    });
+    AudioMixer::VoiceSettings settings;
+    for (int i = 0; i < 5000; ++i) {
+        // Each clip is held only by the mixer once this loop lets go of it.
+        const AudioMixer::VoiceId voice = mixer.Play(Flat(0.01f, 64 + i % 700), settings);
+        settings.pan = static_cast<float>(i % 3) - 1.0f;
+        mixer.Apply(voice, settings);
+        if (i % 3 == 0) mixer.Stop(voice);
+        if (i % 7 == 0) mixer.ReleaseFinished();
+    }
+    audio.join();
+    mixer.ReleaseFinished();
+    EXPECT_EQ(mixer.clock(), static_cast<std::uint64_t>(kBlocks) * kBlock);
 }
 
 } // namespace
