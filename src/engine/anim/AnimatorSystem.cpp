@@ -19,11 +19,6 @@ void AnimatorSystem::Remove(Animator& animator)
     else animators_.erase(found);
 }
 
-std::size_t AnimatorSystem::animatorCount() const
-{
-    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
-}
-
 void AnimatorSystem::AnimateStep(float deltaTime, float unscaledDeltaTime)
 {
     stepping_ = true;

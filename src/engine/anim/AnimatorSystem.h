@@ -13,7 +13,6 @@ class AnimatorSystem : public Subsystem {
 public:
     void Add(Animator& animator);
     void Remove(Animator& animator);
-    std::size_t animatorCount() const;
 
     void AnimateStep(float deltaTime, float unscaledDeltaTime) override;
 

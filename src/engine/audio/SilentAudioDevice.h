@@ -16,7 +16,6 @@ public:
     void Pump(float unscaledDeltaTime) override;
 
     void Hold(bool held) { held_ = held; }
-    bool held() const { return held_; }
 
     // Keeps every mixed frame (interleaved stereo) for inspection, from now on.
     void StartCapture();

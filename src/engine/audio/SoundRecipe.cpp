@@ -110,7 +110,12 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view source)
     recipe.sampleRate = static_cast<int>(top.Number("sampleRate", 44100.0f, 8000.0f, 96000.0f));
     if (const JsonValue* rate = top.Find("sampleRate"); rate && !rate->IsInteger())
         top.Fail(*rate, "sampleRate", "expected a whole number");
-    const auto seed = static_cast<std::uint32_t>(top.Number("seed", 1.0f, 0.0f, 4294967295.0f));
+    std::uint32_t seed = 1;
+    if (const JsonValue* value = top.Find("seed")) {
+        if (!value->IsInteger() || value->AsInt64() < 0 || value->AsInt64() > 0xffffffffLL)
+            top.Fail(*value, "seed", "expected a whole number from 0 to 4294967295");
+        seed = static_cast<std::uint32_t>(value->AsInt64());
+    }
     recipe.gain = top.Number("gain", 1.0f, 0.0f, 16.0f);
 
     const JsonValue* layers = top.Find("layers");

@@ -116,6 +116,7 @@ TEST(SoundRecipeTest, BrokenRecipesNameTheFileAndTheField)
         {R"({ "duration": 1, "layers": [ { "wave": "sine", "notes": [ { "at": 0, "length": 0.1 } ] } ] })",
          "field 'layers[0].notes[0].frequency': is required"},
         {R"({ "duration": 1, "sampleRate": 22050.5, "layers": [ { "wave": "noise" } ] })", "field 'sampleRate'"},
+        {R"({ "duration": 1, "seed": -3, "layers": [ { "wave": "noise" } ] })", "field 'seed'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
