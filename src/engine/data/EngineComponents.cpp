@@ -1,6 +1,9 @@
 #include "engine/data/EngineComponents.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 
@@ -11,6 +14,9 @@ void RegisterEngineComponents()
     ComponentRegistry& registry = ComponentRegistry::Instance();
     registry.Register<Button>("Button");
     registry.Register<Toggle>("Toggle");
+    registry.Register<Animator>("Animator");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
 }
 
 } // namespace engine
