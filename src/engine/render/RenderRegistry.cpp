@@ -1,0 +1,50 @@
+#include "engine/render/RenderRegistry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Decal.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RenderRegistry& RenderRegistry::Get() { return Runtime::Current().GetOrAddSubsystem<RenderRegistry>(); }
+
+template <class T>
+void RenderRegistry::Insert(std::vector<T*>& list, T& member)
+{
+    if (std::find(list.begin(), list.end(), &member) == list.end()) list.push_back(&member);
+}
+
+template <class T>
+void RenderRegistry::Erase(std::vector<T*>& list, T& member)
+{
+    list.erase(std::remove(list.begin(), list.end(), &member), list.end());
+}
+
+void RenderRegistry::AnimateStep(float deltaTime, float /*unscaledDeltaTime*/)
+{
+    // Over a copy: nothing a step does may change which systems step this frame.
+    stepping_ = particleSystems_;
+    for (ParticleSystem* system : stepping_) system->Simulate(deltaTime);
+
+    // An expiring decal leaves the list while it is walked.
+    const std::vector<Decal*> decals = decals_;
+    for (Decal* decal : decals) decal->Age(deltaTime);
+}
+
+void RenderRegistry::OnSceneLoaded(Scene& scene)
+{
+    if (&scene != &Runtime::Current().activeScene()) return;
+    settings_ = RenderSettings();
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (auto* source = root->GetComponentInChildren<SceneRenderSettings>()) {
+            source->Apply();
+            return;
+        }
+}
+
+} // namespace engine
