@@ -1,6 +1,14 @@
 #include "engine/data/EngineComponents.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 
@@ -11,6 +19,14 @@ void RegisterEngineComponents()
     ComponentRegistry& registry = ComponentRegistry::Instance();
     registry.Register<Button>("Button");
     registry.Register<Toggle>("Toggle");
+    registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
+    registry.Register<SceneRenderSettings>("SceneRenderSettings");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<Decal>("Decal");
+    registry.Register<InputScript>("InputScript");
 }
 
 } // namespace engine
