@@ -10,14 +10,14 @@ namespace engine {
 Color Decal::currentColor() const
 {
     Color shown = color;
-    if (lifetime > 0.0f && fadeDuration > 0.0f) shown.a *= Mathf::Clamp01((lifetime - age_) / fadeDuration);
+    if (lifespan > 0.0f && fadeDuration > 0.0f) shown.a *= Mathf::Clamp01((lifespan - age_) / fadeDuration);
     return shown;
 }
 
 void Decal::Age(float deltaTime)
 {
     age_ += deltaTime;
-    if (lifetime <= 0.0f || age_ < lifetime) return;
+    if (lifespan <= 0.0f || age_ < lifespan) return;
     if (destroyWhenExpired)
         Object::Destroy(&gameObject());
     else
@@ -26,9 +26,9 @@ void Decal::Age(float deltaTime)
 
 void Decal::Awake()
 {
-    if (!(lifetime >= 0.0f)) {
-        Log::Error("Decal of '{}': lifetime {} is below 0; it lasts for ever", gameObject().name(), lifetime);
-        lifetime = 0.0f;
+    if (!(lifespan >= 0.0f)) {
+        Log::Error("Decal of '{}': lifespan {} is below 0; it lasts for ever", gameObject().name(), lifespan);
+        lifespan = 0.0f;
     }
     if (!(fadeDuration >= 0.0f)) {
         Log::Error("Decal of '{}': fadeDuration {} is below 0; using 0", gameObject().name(), fadeDuration);
@@ -49,7 +49,7 @@ void Decal::Describe(FieldList<Decal> fields)
     fields.Field("sprite", &Decal::sprite)
         .Field("color", &Decal::color)
         .Field("size", &Decal::size)
-        .Field("lifetime", &Decal::lifetime)
+        .Field("lifespan", &Decal::lifespan)
         .Field("fadeDuration", &Decal::fadeDuration)
         .Field("destroyWhenExpired", &Decal::destroyWhenExpired);
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 // A sprite (or a plain colour when no sprite is given) projected along the object's forward onto
-// whatever surfaces lie within its box: bullet holes, scorch marks, blood. A decal with a lifetime
+// whatever surfaces lie within its box: bullet holes, scorch marks, blood. A decal with a lifespan
 // fades out over its last fadeDuration seconds and then goes: its object is destroyed, or with
 // destroyWhenExpired off the decal just disables itself (for pooled marks). Enabling it again
 // starts its life over.
@@ -18,7 +18,7 @@ public:
     std::string sprite; // resource path; empty draws `color` alone
     Color color = Color::white;
     Vector3 size{1.0f, 1.0f, 1.0f}; // width, height and projection depth
-    float lifetime = 0.0f; // seconds; 0 lasts for ever
+    float lifespan = 0.0f; // seconds; 0 lasts for ever
     float fadeDuration = 1.0f;
     bool destroyWhenExpired = true;
 

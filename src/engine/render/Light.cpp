@@ -47,7 +47,8 @@ void Light::OnDisable() { RenderRegistry::Get().Remove(*this); }
 
 void Light::Describe(FieldList<Light> fields)
 {
-    fields.Field("type", &Light::type)
+    // "type" names the component in content, so the kind of light goes under another name.
+    fields.Field("lightType", &Light::type)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

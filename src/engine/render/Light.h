@@ -11,7 +11,7 @@ enum class LightShadows { None, Hard, Soft };
 
 // A light source. A directional light shines along its object's forward everywhere; a point light
 // reaches `range` metres all round; a spot light reaches `range` metres within a cone of
-// `spotAngle` degrees (full angle) around its forward.
+// `spotAngle` degrees (full angle) around its forward. Content writes the kind as "lightType".
 class Light : public Behaviour {
 public:
     LightType type = LightType::Point;

@@ -7,23 +7,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderSettings.h"
 
-#include <algorithm>
-
 namespace engine {
 
 RenderRegistry& RenderRegistry::Get() { return Runtime::Current().GetOrAddSubsystem<RenderRegistry>(); }
-
-template <class T>
-void RenderRegistry::Insert(std::vector<T*>& list, T& member)
-{
-    if (std::find(list.begin(), list.end(), &member) == list.end()) list.push_back(&member);
-}
-
-template <class T>
-void RenderRegistry::Erase(std::vector<T*>& list, T& member)
-{
-    list.erase(std::remove(list.begin(), list.end(), &member), list.end());
-}
 
 void RenderRegistry::AnimateStep(float deltaTime, float /*unscaledDeltaTime*/)
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -51,9 +52,15 @@ public:
 
 private:
     template <class T>
-    static void Insert(std::vector<T*>& list, T& member);
+    static void Insert(std::vector<T*>& list, T& member)
+    {
+        if (std::find(list.begin(), list.end(), &member) == list.end()) list.push_back(&member);
+    }
     template <class T>
-    static void Erase(std::vector<T*>& list, T& member);
+    static void Erase(std::vector<T*>& list, T& member)
+    {
+        list.erase(std::remove(list.begin(), list.end(), &member), list.end());
+    }
 
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshRenderers_;
