@@ -9,7 +9,6 @@
 #include "engine/data/Resources.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/TouchInput.h"
-#include "engine/render/NamedEnum.h"
 
 #include <fmt/format.h>
 
@@ -17,19 +16,20 @@
 
 namespace engine {
 
-template <>
-struct FieldCodec<InputEventKind> : FieldCodecBase<InputEventKind> {
-    static void Read(const JsonValue& value, InputEventKind& out, LoadContext& context)
-    {
-        if (!value.IsString()) context.FailExpected(value, "one of button, joystick, pad");
-        NamedEnum::Read(value, out, context, {"button", "joystick", "pad"});
-    }
-};
-
 namespace {
 // Scripts run at the frame times they are given; a hair of slack keeps an event written at a frame
 // boundary from slipping to the next frame through rounding.
 constexpr double kTimeSlack = 1e-5;
+
+InputEventKind ReadKind(const JsonValue& value, LoadContext& context)
+{
+    if (!value.IsString()) context.FailExpected(value, "one of button, joystick, pad");
+    const std::string& kind = value.AsString();
+    if (kind == "button") return InputEventKind::Button;
+    if (kind == "joystick") return InputEventKind::Joystick;
+    if (kind == "pad") return InputEventKind::Pad;
+    context.Fail(value, fmt::format("'{}' is not one of button, joystick, pad", kind));
+}
 
 InputEvent ReadEvent(const JsonValue& description, std::size_t index, LoadContext& context)
 {
@@ -62,7 +62,7 @@ InputEvent ReadEvent(const JsonValue& description, std::size_t index, LoadContex
     const JsonValue& kind = require("kind");
     {
         auto field = context.FieldScope(prefix + ".kind");
-        FieldCodec<InputEventKind>::Read(kind, event.kind, context);
+        event.kind = ReadKind(kind, context);
     }
     const JsonValue& name = require("name");
     {

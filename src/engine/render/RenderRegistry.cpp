@@ -18,8 +18,8 @@ void RenderRegistry::AnimateStep(float deltaTime, float /*unscaledDeltaTime*/)
     for (ParticleSystem* system : stepping_) system->Simulate(deltaTime);
 
     // An expiring decal leaves the list while it is walked.
-    const std::vector<Decal*> decals = decals_;
-    for (Decal* decal : decals) decal->Age(deltaTime);
+    aging_ = decals_;
+    for (Decal* decal : aging_) decal->Age(deltaTime);
 }
 
 void RenderRegistry::OnSceneLoaded(Scene& scene)

@@ -69,7 +69,9 @@ private:
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<Decal*> decals_;
     RenderSettings settings_;
-    std::vector<ParticleSystem*> stepping_; // reused each frame
+    // Copies of the lists for the frame's walk, kept to spare an allocation every frame.
+    std::vector<ParticleSystem*> stepping_;
+    std::vector<Decal*> aging_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

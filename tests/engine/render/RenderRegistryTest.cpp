@@ -123,5 +123,29 @@ TEST_F(RenderRegistryTest, FogHidesWithDistanceByItsMode)
     }
 }
 
+TEST_F(RenderRegistryTest, ALineGivesItsPointsInTheWorldAndItsWidthAndColourAlongIt)
+{
+    GameObject* gun = GameObject::Create("Gun");
+    gun->transform().SetPosition({0, 1, 0});
+    gun->transform().SetEulerAngles({0, 90, 0});
+    auto* tracer = gun->AddComponent<LineRenderer>();
+    tracer->SetPositionCount(2);
+    tracer->SetPosition(1, {0, 0, 10});
+    tracer->SetPosition(2, {5, 5, 5}); // past the end: ignored
+    tracer->startWidth = 0.2f;
+    tracer->endWidth = 0.0f;
+    tracer->endColor = Color::clear;
+
+    EXPECT_EQ(tracer->WorldPositions(), (std::vector<Vector3>{{0, 0, 0}, {0, 0, 10}}));
+    tracer->useWorldSpace = false;
+    const std::vector<Vector3> world = tracer->WorldPositions();
+    EXPECT_NEAR(world[1].x, 10.0f, 1e-4f);
+    EXPECT_NEAR(world[1].y, 1.0f, 1e-4f);
+    EXPECT_NEAR(world[1].z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(tracer->WidthAt(0.25f), 0.15f);
+    EXPECT_FLOAT_EQ(tracer->ColorAt(0.5f).a, 0.5f);
+    EXPECT_EQ(tracer->GetPosition(7), Vector3::zero);
+}
+
 } // namespace
 } // namespace engine
