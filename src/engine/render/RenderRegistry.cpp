@@ -27,10 +27,11 @@ void RenderRegistry::OnSceneLoaded(Scene& scene)
     if (&scene != &Runtime::Current().activeScene()) return;
     settings_ = RenderSettings();
     for (GameObject* root : scene.GetRootGameObjects())
-        if (auto* source = root->GetComponentInChildren<SceneRenderSettings>()) {
-            source->Apply();
-            return;
-        }
+        for (SceneRenderSettings* source : root->GetComponentsInChildren<SceneRenderSettings>())
+            if (source->enabled()) {
+                source->Apply();
+                return;
+            }
 }
 
 } // namespace engine

@@ -98,8 +98,8 @@ TEST_F(RenderContentTest, ASceneCarriesEveryRenderComponentsFieldsByName)
     EXPECT_EQ(RenderSettings::Current().fogMode, FogMode::Linear);
     EXPECT_EQ(RenderSettings::Current().fogEndDistance, 80.0f);
 
-    // The next scene has no settings of its own, and must not inherit the fog.
-    WriteScene("Plain", R"({"type": "Light"})");
+    // The next scene has no settings of its own in use, and must not inherit the fog.
+    WriteScene("Plain", R"({"type": "Light"}, {"type": "SceneRenderSettings", "enabled": false, "fog": true})");
     SceneManager::LoadScene("Plain");
     EXPECT_FALSE(RenderSettings::Current().fog);
     EXPECT_EQ(RenderSettings::Current().ambientLight, RenderSettings().ambientLight);
