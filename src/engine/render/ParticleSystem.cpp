@@ -28,6 +28,10 @@ struct FieldCodec<ParticleSystemShapeType> : FieldCodecBase<ParticleSystemShapeT
     }
 };
 
+namespace {
+constexpr float kMaxCount = 1e9f;
+} // namespace
+
 void ParticleSystem::Play(bool withChildren)
 {
     for (ParticleSystem* system : Family(withChildren)) {
@@ -139,11 +143,12 @@ void ParticleSystem::EmitOver(float from, float to, float seconds)
     emitDebt_ += emission.rateOverTime * seconds;
     const float whole = std::floor(emitDebt_);
     emitDebt_ -= whole;
-    Emit(static_cast<int>(whole));
+    // Held below what an int takes: a content rate may be absurd, and Emit caps it anyway.
+    Emit(static_cast<int>(std::min(whole, kMaxCount)));
 
     for (const Burst& burst : emission.bursts) {
         // The first repeat that may fall in [from, to); the exact test below settles rounding.
-        int repeat = std::max(0, static_cast<int>(std::floor((from - burst.time) / burst.repeatInterval)));
+        int repeat = static_cast<int>(std::clamp(std::floor((from - burst.time) / burst.repeatInterval), 0.0f, kMaxCount));
         for (;; ++repeat) {
             if (burst.cycleCount > 0 && repeat >= burst.cycleCount) break;
             const float at = burst.time + static_cast<float>(repeat) * burst.repeatInterval;
