@@ -73,17 +73,22 @@ void ParticleSystem::Simulate(float deltaTime)
 {
     if (paused_ || !(deltaTime > 0.0f)) return;
 
-    for (Particle& particle : particles_) particle.remainingLifetime -= deltaTime;
-    std::erase_if(particles_, [](const Particle& particle) { return particle.remainingLifetime <= 0.0f; });
-
     Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
     const glm::vec3 gain = gravity * deltaTime;
-    for (Particle& particle : particles_) {
+    // One pass that ages, moves and packs the survivors, keeping them in order of birth.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& particle = particles_[i];
+        particle.remainingLifetime -= deltaTime;
+        if (particle.remainingLifetime <= 0.0f) continue;
         particle.velocity += gain;
         particle.position += particle.velocity * deltaTime;
         ApplyOverLifetime(particle);
+        if (kept != i) particles_[kept] = particle;
+        ++kept;
     }
+    particles_.resize(kept);
 
     if (playing_ && emitting_) Advance(deltaTime);
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
