@@ -13,11 +13,13 @@ enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemShapeType { Cone, Sphere, Box };
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 
-// Sparks, smoke, blood and muzzle flashes, simulated headless once a frame (after Update and the
-// routines) with the engine's Random, so that a seed gives the same particles every run.
+// Sparks, smoke, blood and muzzle flashes, simulated headless once a frame in scaled time (after
+// Update and the routines) with the engine's Random, so that a seed gives the same particles
+// every run.
 //
 // A play runs `duration` seconds of emission: a steady rate plus bursts at set times, started
-// over each cycle when it loops. Particles are born from the shape, live startLifetime seconds
+// over each cycle when it loops. A frame emits what falls in its stretch of the cycle, from its
+// start up to but not including its end; particles born in a frame first move in the next. Particles are born from the shape, live startLifetime seconds
 // under gravity scaled by gravityModifier, and take their colour and size over their life from
 // the over-lifetime modules. Particles alive after Stop go on to the end of their lives; Pause
 // freezes everything until the next Play. A system that is not active and enabled stands still.
