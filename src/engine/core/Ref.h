@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Object;
+
 // Shared between an object and every handle to it; the object clears it when it is freed.
 struct Lifetime {
     bool alive = true;
@@ -18,7 +20,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : object_(object), lifetime_(object ? object->lifetime() : nullptr) {}
+    // Qualified, so that a component with a member of its own called `lifetime` still works.
+    Ref(T* object) : object_(object), lifetime_(object ? object->Object::lifetime() : nullptr) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get())

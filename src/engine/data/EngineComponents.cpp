@@ -1,9 +1,17 @@
 #include "engine/data/EngineComponents.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 
@@ -17,6 +25,14 @@ void RegisterEngineComponents()
     registry.Register<Animator>("Animator");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioListener>("AudioListener");
+    registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
+    registry.Register<SceneRenderSettings>("SceneRenderSettings");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<Decal>("Decal");
+    registry.Register<InputScript>("InputScript");
 }
 
 } // namespace engine

@@ -325,3 +325,26 @@ TEST(SubsystemTest, ASubsystemAddedDuringAHookTakesItsTurnInTheSameFrame)
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// Effects naturally have a field called lifetime; handles to them must still work.
+class Ember : public Behaviour {
+public:
+    float lifetime = 2.0f;
+};
+
+TEST(RefTest, AComponentWithItsOwnLifetimeFieldCanBeHeld)
+{
+    Runtime runtime;
+    const Ref<Ember> ember(GameObject::Create("Ember")->AddComponent<Ember>());
+    EXPECT_EQ(ember->lifetime, 2.0f);
+    Object::Destroy(&ember->gameObject());
+    runtime.Tick();
+    EXPECT_FALSE(ember);
+    EXPECT_THROW(*ember, std::logic_error);
+}
+
+} // namespace
+} // namespace engine
