@@ -262,6 +262,11 @@ std::optional<NavMeshBlob> NavMeshBuilder::Build(const NavMeshBuildInput& input,
     float bmin[3];
     float bmax[3];
     rcCalcBounds(verts.data(), vertexCount, bmin, bmax);
+    // A span's top is rounded up to the next cell boundary, and a flat surface lying exactly on a
+    // boundary is given a whole cell of thickness above it. Starting the grid just short of a cell
+    // below the geometry puts such surfaces (floors at the same height as the lowest point, or a
+    // whole number of cells above it) a thousandth of a cell under their span tops, not a cell.
+    bmin[1] -= settings.cellHeight * 0.999f;
     int width = 0;
     int height = 0;
     rcCalcGridSize(bmin, bmax, cs, &width, &height);

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/nav/NavigationSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,8 @@ NavMeshBuildSettings NavMeshSettings::buildSettings() const
     settings.layerMask = layerMask;
     return settings;
 }
+
+void NavMeshSettings::Awake() { Runtime::Current().GetOrAddSubsystem<NavigationSystem>(); }
 
 void NavMeshSettings::Describe(FieldList<NavMeshSettings> fields)
 {
