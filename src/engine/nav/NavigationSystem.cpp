@@ -34,6 +34,8 @@ constexpr float kMaxAgentRadius = 4.0f;
 // smoothly into the goal, so they approach it without ever quite touching it.
 constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxStraightPath = 256;
+// The share of an agent's acceleration it plans to brake with before its stopping distance.
+constexpr float kBrakingShare = 0.75f;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
@@ -293,7 +295,8 @@ int NavigationSystem::TargetState(const NavMeshAgent& agent) const
 
 bool NavigationSystem::CrowdCrossingLink(const NavMeshAgent& agent) const
 {
-    return crowd_ && agent.crowdIndex_ >= 0 && crowd_->getAgent(agent.crowdIndex_)->state == DT_CROWDAGENT_STATE_OFFMESH;
+    return crowd_ && agent.crowdIndex_ >= 0 &&
+           crowd_->getAgent(agent.crowdIndex_)->state == DT_CROWDAGENT_STATE_OFFMESH;
 }
 
 float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const
@@ -302,6 +305,15 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
     const dtPathCorridor& corridor = crowdAgent->corridor;
     glm::vec3 from = ToVec(crowdAgent->npos);
+    // A halted agent (arrived or stopped) has no corridor left to measure along.
+    if (!agent.link_.active && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        NavMeshPath path;
+        if (!mesh_->CalculatePath(from, agent.destination_, NavMesh::AllAreas, path)) return Mathf::Infinity;
+        float length = 0.0f;
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            length += glm::distance(glm::vec3(path.corners[i - 1]), glm::vec3(path.corners[i]));
+        return length;
+    }
     float distance = 0.0f;
     if (agent.link_.active) {
         if (!agent.link_.atStart) {
@@ -389,9 +401,12 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
             from = corner;
         }
         const float braking = std::max(0.0f, toGoal - agent.stoppingDistance);
-        // One step of slack so that the last step before the stop is not cut to nothing.
-        maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * std::max(agent.acceleration, 0.01f) * braking) +
-                                          agent.acceleration * deltaTime);
+        // Planned with less than the full deceleration: the crowd follows a lower cap a frame
+        // late, and would otherwise still be moving briskly when the agent arrives. Half a step
+        // of slack keeps the last steps before the stop from being cut to nothing.
+        const float deceleration = std::max(agent.acceleration, 0.01f) * kBrakingShare;
+        maxSpeed = std::min(maxSpeed,
+                            std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
     }
     const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
@@ -470,9 +485,9 @@ void NavigationSystem::CheckArrival(NavMeshAgent& agent)
         crowdAgent->ncorners == 0 || (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END);
     if (!cornersReachGoal) return;
     if (RemainingDistance(agent) > std::max(agent.stoppingDistance, kArrivalTolerance)) return;
+    // Braking has left little speed; the crowd takes the rest off within the acceleration.
     agent.arrived_ = true;
     Halt(agent);
-    dtVset(crowd_->getEditableAgent(agent.crowdIndex_)->vel, 0.0f, 0.0f, 0.0f);
 }
 
 void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)

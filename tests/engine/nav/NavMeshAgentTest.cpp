@@ -57,7 +57,7 @@ TEST_F(NavMeshAgentTest, ReachesItsDestinationAndStopsWithinStoppingDistance)
         const float left = FlatDistance(stop, goal);
         EXPECT_LE(left, stoppingDistance + 0.1f);
         EXPECT_GE(left, stoppingDistance - 0.3f) << "braked too late and ran past the stopping distance";
-        EXPECT_LE(agent->remainingDistance(), stoppingDistance + 0.1f);
+        EXPECT_NEAR(agent->remainingDistance(), left, 0.05f);
         EXPECT_NEAR(agent->velocity().magnitude(), 0.0f, 1e-3f);
         EXPECT_TRUE(agent->hasPath());
         runtime.RunFor(1.0f);
@@ -78,27 +78,34 @@ TEST_F(NavMeshAgentTest, IsStoppedHaltsItAndClearingItResumes)
     EXPECT_LT(glm::distance(glm::vec3(agent->transform().position()), halted), 1e-3f);
     EXPECT_LT(halted.x, 3.0f);
     EXPECT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->remainingDistance(), 6.0f - halted.x, 0.05f);
 
     agent->SetIsStopped(false);
     runtime.RunFor(6.0f);
     EXPECT_LT(FlatDistance(agent->transform().position(), {6.0f, 0.0f, 0.0f}), 0.1f);
 }
 
-TEST_F(NavMeshAgentTest, SpeedAndAccelerationBoundItsMotion)
+TEST_F(NavMeshAgentTest, SpeedAndAccelerationBoundItsMotionUpToTheStop)
 {
     NavMeshAgent* agent = MakeAgent({-8.0f, 0.0f, 0.0f});
     agent->speed = 2.0f;
     agent->acceleration = 4.0f;
+    agent->stoppingDistance = 2.0f;
     ASSERT_TRUE(agent->SetDestination({8.0f, 0.0f, 0.0f}));
     float previousSpeed = 0.0f;
-    for (int frame = 0; frame < 120; ++frame) {
+    float topSpeed = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
         runtime.Tick();
         const float now = agent->velocity().magnitude();
         EXPECT_LE(now, 2.0f + 1e-3f);
-        EXPECT_LE(now - previousSpeed, 4.0f * Runtime::kHeadlessFrameTime + 1e-3f) << "frame " << frame;
+        // Speeding up and braking alike, down to standing still at the stopping distance.
+        EXPECT_LE(std::fabs(now - previousSpeed), 4.0f * Runtime::kHeadlessFrameTime + 1e-3f) << "frame " << frame;
         previousSpeed = now;
+        topSpeed = std::max(topSpeed, now);
     }
-    EXPECT_NEAR(previousSpeed, 2.0f, 0.01f);
+    EXPECT_NEAR(topSpeed, 2.0f, 0.01f);
+    EXPECT_EQ(previousSpeed, 0.0f);
+    EXPECT_NEAR(agent->transform().position().x, 6.0f, 0.1f);
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardsItsMovementAtAngularSpeed)
