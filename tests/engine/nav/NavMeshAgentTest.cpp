@@ -140,7 +140,8 @@ TEST_F(NavMeshAgentTest, TwoAgentsPassEachOtherWithoutOverlapping)
         runtime.Tick();
         closest = std::min(closest, FlatDistance(east->transform().position(), west->transform().position()));
     }
-    EXPECT_GE(closest, (east->radius + west->radius) * 0.95f);
+    // Pushing apart on contact alone would let them touch; avoidance steers them wide first.
+    EXPECT_GE(closest, (east->radius + west->radius) * 1.15f);
     EXPECT_LT(FlatDistance(east->transform().position(), {6.0f, 0.0f, 0.0f}), 0.3f);
     EXPECT_LT(FlatDistance(west->transform().position(), {-6.0f, 0.0f, 0.0f}), 0.3f);
 }
