@@ -10,7 +10,35 @@
 
 #include <DetourCrowd.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+
+namespace {
+
+void ClampField(const NavMeshAgent& agent, const char* field, float& value, float low, float high)
+{
+    const float clamped = std::isfinite(value) ? std::clamp(value, low, high) : low;
+    if (clamped == value) return;
+    Log::Error("NavMeshAgent of '{}': {} {} is out of range; using {}", agent.gameObject().name(), field, value,
+               clamped);
+    value = clamped;
+}
+
+} // namespace
+
+void NavMeshAgent::Awake()
+{
+    constexpr float kMax = 1000.0f;
+    ClampField(*this, "speed", speed, 0.0f, kMax);
+    ClampField(*this, "acceleration", acceleration, 0.0f, kMax);
+    ClampField(*this, "angularSpeed", angularSpeed, 0.0f, 100000.0f);
+    ClampField(*this, "stoppingDistance", stoppingDistance, 0.0f, kMax);
+    ClampField(*this, "radius", radius, 0.01f, kMaxRadius);
+    ClampField(*this, "height", height, 0.01f, kMax);
+    ClampField(*this, "baseOffset", baseOffset, -kMax, kMax);
+}
 
 void NavMeshAgent::OnEnable() { Runtime::Current().GetOrAddSubsystem<NavigationSystem>().Register(*this); }
 

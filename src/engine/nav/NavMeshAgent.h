@@ -20,6 +20,9 @@ class NavigationSystem;
 // CompleteOffMeshLink puts it at the end.
 class NavMeshAgent : public Behaviour {
 public:
+    // Larger agents would need a coarser neighbour grid for the whole crowd.
+    static constexpr float kMaxRadius = 4.0f;
+
     float speed = 3.5f;
     float acceleration = 8.0f;
     float angularSpeed = 120.0f; // degrees per second
@@ -56,6 +59,8 @@ public:
     // not updatePosition lets the agent move its transform there.
     Vector3 nextPosition() const { return nextPosition_; }
 
+    // Content may hold speeds or sizes no agent can have; they are reported and clamped here.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

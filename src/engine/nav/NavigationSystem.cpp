@@ -28,8 +28,6 @@ namespace engine {
 
 namespace {
 
-// Sizes the crowd's neighbour grid; larger agents are clamped to it.
-constexpr float kMaxAgentRadius = 4.0f;
 // How close counts as there when the stopping distance is zero: the crowd slows agents down
 // smoothly into the goal, so they approach it without ever quite touching it.
 constexpr float kArrivalTolerance = 0.05f;
@@ -42,7 +40,7 @@ glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed)
 {
     dtCrowdAgentParams params{};
-    params.radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
+    params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.0f);
     params.maxSpeed = std::max(maxSpeed, 0.0f);
@@ -172,7 +170,7 @@ void NavigationSystem::RecreateCrowd(int capacity)
     const bool freshMesh = !crowd_;
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
-    if (!crowd_ || !crowd_->init(capacity, kMaxAgentRadius, &mesh_->detourMesh())) {
+    if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
         Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
         crowd_.reset();
         return;

@@ -7,6 +7,7 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -237,6 +238,37 @@ TEST_F(NavMeshAgentTest, ACrowdLargerThanItsFirstCapacityStillMoves)
     runtime.RunFor(1.0f);
     EXPECT_GT(glm::distance(glm::vec3(agents.front()->transform().position()), before), 0.5f);
     EXPECT_GT(agents.back()->velocity().magnitude(), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, FieldsNoAgentCanHaveAreReportedAndClamped)
+{
+    struct Case {
+        const char* field;
+        float NavMeshAgent::*member;
+        float given;
+        float used;
+    };
+    const Case cases[] = {
+        {"speed", &NavMeshAgent::speed, -3.0f, 0.0f},
+        {"radius", &NavMeshAgent::radius, 0.0f, 0.01f},
+        {"radius", &NavMeshAgent::radius, 10.0f, NavMeshAgent::kMaxRadius},
+        {"height", &NavMeshAgent::height, std::nanf(""), 0.01f},
+        {"stoppingDistance", &NavMeshAgent::stoppingDistance, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        // Fields are set before the agent wakes, as the scene loader does.
+        GameObject* object = GameObject::Create("Zombie");
+        object->SetActive(false);
+        NavMeshAgent* agent = object->AddComponent<NavMeshAgent>();
+        agent->*c.member = c.given;
+        LogCapture log;
+        object->SetActive(true);
+        EXPECT_EQ(agent->*c.member, c.used);
+        EXPECT_TRUE(log.Contains(std::string("NavMeshAgent of 'Zombie': ") + c.field)) << log.errors().size();
+        EXPECT_TRUE(agent->isOnNavMesh());
+        object->SetActive(false);
+    }
 }
 
 } // namespace
