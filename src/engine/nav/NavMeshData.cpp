@@ -76,6 +76,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Create(const NavMeshBlob& blob, const 
     return data;
 }
 
+// One filter serves every query of this mesh; each query sets its own mask on it first.
 const dtQueryFilter& NavMeshData::Filter(int areaMask) const
 {
     filter_->setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));

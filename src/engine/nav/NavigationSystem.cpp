@@ -188,10 +188,8 @@ void NavigationSystem::RecreateCrowd(int capacity)
     // After a new mesh every enabled agent tries to get on it; when only the crowd grew, the
     // agents that were on it go back where they stood.
     for (NavMeshAgent* agent : freshMesh ? agents_ : placed) {
-        const glm::vec3 standing = glm::vec3(agent->nextPosition_) - glm::vec3(0.0f, agent->baseOffset, 0.0f);
-        const glm::vec3 from = freshMesh ? glm::vec3(agent->transform().position()) -
-                                               glm::vec3(0.0f, agent->baseOffset, 0.0f)
-                                         : standing;
+        const glm::vec3 from = (freshMesh ? glm::vec3(agent->transform().position()) : agent->nextPosition_) -
+                               glm::vec3(0.0f, agent->baseOffset, 0.0f);
         if (Place(*agent, from) && agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
             RequestTarget(*agent);
     }
