@@ -301,12 +301,10 @@ std::optional<NavMeshBlob> NavMeshBuilder::Build(const NavMeshBuildInput& input,
     rcFilterLedgeSpans(&context, walkableHeight, walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&context, walkableHeight, *solid);
 
-    // Monotone partitioning builds a 100 m map in about half the time of the watershed; its long
-    // thin polygons cost nothing once paths are string-pulled.
     CompactHeightfield compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&context, walkableHeight, walkableClimb, *solid, *compact) ||
         !rcErodeWalkableArea(&context, walkableRadius, *compact) ||
-        !rcBuildRegionsMonotone(&context, *compact, 0, 8 * 8, 20 * 20)) {
+        !rcBuildDistanceField(&context, *compact) || !rcBuildRegions(&context, *compact, 0, 8 * 8, 20 * 20)) {
         Log::Error("Navigation mesh of {}: partitioning the floor failed", what);
         return std::nullopt;
     }

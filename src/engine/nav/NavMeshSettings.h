@@ -14,7 +14,7 @@ public:
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
     float cellHeight = 0.1f;
     int layerMask = -1;
 
