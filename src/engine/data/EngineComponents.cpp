@@ -5,6 +5,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/OffMeshLink.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Light.h"
@@ -33,6 +36,9 @@ void RegisterEngineComponents()
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Decal>("Decal");
     registry.Register<InputScript>("InputScript");
+    registry.Register<NavMeshSettings>("NavMeshSettings");
+    registry.Register<NavMeshAgent>("NavMeshAgent");
+    registry.Register<OffMeshLink>("OffMeshLink");
 }
 
 } // namespace engine

@@ -1,0 +1,510 @@
+#include "engine/nav/NavigationSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/OffMeshLink.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// How close counts as there when the stopping distance is zero: the crowd slows agents down
+// smoothly into the goal, so they approach it without ever quite touching it.
+constexpr float kArrivalTolerance = 0.05f;
+constexpr int kMaxStraightPath = 256;
+// The share of an agent's acceleration it plans to brake with before its stopping distance.
+constexpr float kBrakingShare = 0.75f;
+
+glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed)
+{
+    dtCrowdAgentParams params{};
+    params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
+    params.height = std::max(agent.height, 0.01f);
+    params.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    params.maxSpeed = std::max(maxSpeed, 0.0f);
+    params.collisionQueryRange = params.radius * 12.0f;
+    params.pathOptimizationRange = params.radius * 30.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.obstacleAvoidanceType = 0;
+    params.separationWeight = 2.0f;
+    params.queryFilterType = 0;
+    params.userData = const_cast<NavMeshAgent*>(&agent);
+    return params;
+}
+
+glm::vec3 AgentExtents(const NavMeshAgent& agent, const NavMeshData& mesh)
+{
+    const glm::vec3 meshExtents = mesh.agentQueryExtents();
+    return glm::max(meshExtents, glm::vec3(agent.radius * 2.0f, agent.height, agent.radius * 2.0f));
+}
+
+} // namespace
+
+void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+void NavigationSystem::SetGeometrySource(GeometrySource source) { geometrySource_ = std::move(source); }
+
+NavigationSystem* NavigationSystem::Find()
+{
+    return Runtime::Exists() ? Runtime::Current().GetSubsystem<NavigationSystem>() : nullptr;
+}
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem()
+{
+    for (NavMeshAgent* agent : agents_) {
+        agent->system_ = nullptr;
+        agent->crowdIndex_ = -1;
+    }
+}
+
+void NavigationSystem::OnSceneLoaded(Scene& scene)
+{
+    if (&scene == &Runtime::Current().persistentScene()) return;
+    BuildFor(scene);
+}
+
+void NavigationSystem::OnSceneUnloading(Scene& scene)
+{
+    if (&scene == meshScene_) SetNavMesh(nullptr);
+}
+
+bool NavigationSystem::BuildFor(Scene& scene)
+{
+    NavMeshSettings* settingsComponent = nullptr;
+    std::vector<OffMeshLink*> linkComponents;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        for (NavMeshSettings* found : root->GetComponentsInChildren<NavMeshSettings>(true)) {
+            if (!settingsComponent) settingsComponent = found;
+            else
+                Log::Error("Scene '{}': NavMeshSettings on '{}' is ignored; '{}' already has them", scene.name(),
+                           found->gameObject().name(), settingsComponent->gameObject().name());
+        }
+        for (OffMeshLink* link : root->GetComponentsInChildren<OffMeshLink>()) linkComponents.push_back(link);
+    }
+    if (!settingsComponent) return false;
+
+    const std::string what = fmt::format("scene '{}'", scene.name());
+    if (!geometrySource_) {
+        Log::Error("Navigation mesh of {}: no geometry source is set, so there is nothing to build from", what);
+        SetNavMesh(nullptr);
+        return false;
+    }
+    const NavMeshBuildSettings settings = settingsComponent->buildSettings();
+    const NavMeshBuildInput input = geometrySource_(scene, settings.layerMask);
+    std::vector<NavMeshLinkInput> links;
+    for (OffMeshLink* link : linkComponents) {
+        if (!link->isActiveAndEnabled()) continue;
+        if (!link->startTransform || !link->endTransform) {
+            Log::Error("Navigation mesh of {}: OffMeshLink on '{}' lacks a startTransform or endTransform", what,
+                       link->gameObject().name());
+            continue;
+        }
+        links.push_back(NavMeshLinkInput{link->startTransform->position(), link->endTransform->position(),
+                                         link->biDirectional, link->costOverride});
+    }
+
+    bool fromCache = false;
+    std::optional<NavMeshBlob> blob = NavMeshCache::LoadOrBuild(input, settings, links, what, fromCache);
+    std::unique_ptr<NavMeshData> mesh = blob ? NavMeshData::Create(*blob, settings) : nullptr;
+    if (!mesh && fromCache) {
+        Log::Error("Navigation mesh of {}: Detour refused the cached mesh; building it again", what);
+        fromCache = false;
+        blob = NavMeshBuilder::Build(input, settings, links, what);
+        if (blob) {
+            NavMeshCache::Store(NavMeshCache::Key(input, settings, links), *blob);
+            mesh = NavMeshData::Create(*blob, settings);
+        }
+    }
+    SetNavMesh(std::move(mesh));
+    if (!mesh_) return false;
+    meshScene_ = &scene;
+    meshFromCache_ = fromCache;
+    return true;
+}
+
+void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
+{
+    for (NavMeshAgent* agent : agents_) {
+        agent->link_ = {};
+        agent->crowdIndex_ = -1;
+    }
+    crowd_.reset();
+    mesh_ = std::move(mesh);
+    meshScene_ = nullptr;
+    meshFromCache_ = false;
+    if (mesh_) RecreateCrowd(crowdCapacity_);
+}
+
+void NavigationSystem::RecreateCrowd(int capacity)
+{
+    std::vector<NavMeshAgent*> placed;
+    for (NavMeshAgent* agent : agents_) {
+        if (crowd_ && agent->crowdIndex_ >= 0) placed.push_back(agent);
+        agent->crowdIndex_ = -1;
+    }
+    const bool freshMesh = !crowd_;
+    crowd_.reset(dtAllocCrowd());
+    crowdCapacity_ = capacity;
+    if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
+        Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
+        crowd_.reset();
+        return;
+    }
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    dtQueryFilter* filter = crowd_->getEditableFilter(0);
+    const std::vector<float>& costs = mesh_->blob().areaCosts;
+    for (std::size_t area = 0; area < costs.size(); ++area) filter->setAreaCost(static_cast<int>(area), costs[area]);
+
+    // After a new mesh every enabled agent tries to get on it; when only the crowd grew, the
+    // agents that were on it go back where they stood.
+    for (NavMeshAgent* agent : freshMesh ? agents_ : placed) {
+        const glm::vec3 from = (freshMesh ? glm::vec3(agent->transform().position()) : agent->nextPosition_) -
+                               glm::vec3(0.0f, agent->baseOffset, 0.0f);
+        if (Place(*agent, from) && agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
+            RequestTarget(*agent);
+    }
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent)
+{
+    agent.system_ = this;
+    agents_.push_back(&agent);
+    if (crowd_) Place(agent, glm::vec3(agent.transform().position()) - glm::vec3(0.0f, agent.baseOffset, 0.0f));
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent)
+{
+    Unplace(agent);
+    agent.system_ = nullptr;
+    std::erase(agents_, &agent);
+}
+
+bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
+{
+    if (!crowd_ || !mesh_) return false;
+    glm::vec3 nearest(0.0f);
+    if (mesh_->FindNearest(position, AgentExtents(agent, *mesh_), nearest, NavMesh::AllAreas) == 0) {
+        Log::Error("NavMeshAgent on '{}': ({}, {}, {}) is not close enough to the navigation mesh",
+                   agent.gameObject().name(), position.x, position.y, position.z);
+        return false;
+    }
+    const dtCrowdAgentParams params = ParamsFor(agent, agent.speed);
+    int index = crowd_->addAgent(&nearest.x, &params);
+    if (index < 0) {
+        RecreateCrowd(crowdCapacity_ * 2);
+        if (!crowd_) return false;
+        index = crowd_->addAgent(&nearest.x, &params);
+        if (index < 0) return false;
+    }
+    agent.crowdIndex_ = index;
+    agent.link_ = {};
+    agent.nextPosition_ = nearest + glm::vec3(0.0f, agent.baseOffset, 0.0f);
+    agent.velocity_ = glm::vec3(0.0f);
+    agent.desiredVelocity_ = glm::vec3(0.0f);
+    if (agent.updatePosition) agent.transform().SetPosition(agent.nextPosition_);
+    agent.writtenChangeCount_ = agent.transform().changeCount();
+    return true;
+}
+
+void NavigationSystem::Unplace(NavMeshAgent& agent)
+{
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    agent.link_ = {};
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
+{
+    if (agent.crowdIndex_ < 0) {
+        Log::Error("NavMeshAgent on '{}': SetDestination needs an active agent on the navigation mesh",
+                   agent.gameObject().name());
+        return false;
+    }
+    glm::vec3 nearest(0.0f);
+    if (mesh_->FindNearest(target, AgentExtents(agent, *mesh_) * 2.0f, nearest, NavMesh::AllAreas) == 0)
+        return false;
+    agent.destination_ = nearest;
+    agent.hasDestination_ = true;
+    agent.arrived_ = false;
+    if (agent.link_.active) agent.targetDeferred_ = true;
+    else if (!agent.stopped_) RequestTarget(agent);
+    return true;
+}
+
+void NavigationSystem::RequestTarget(NavMeshAgent& agent)
+{
+    glm::vec3 nearest(0.0f);
+    const dtPolyRef ref = mesh_->FindNearest(agent.destination_, AgentExtents(agent, *mesh_) * 2.0f, nearest,
+                                             NavMesh::AllAreas);
+    if (ref != 0) crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
+}
+
+void NavigationSystem::Halt(NavMeshAgent& agent)
+{
+    if (agent.crowdIndex_ < 0) return;
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    crowd_->requestMoveVelocity(agent.crowdIndex_, zero);
+}
+
+void NavigationSystem::SetVelocity(NavMeshAgent& agent, const glm::vec3& velocity)
+{
+    agent.velocity_ = velocity;
+    if (agent.crowdIndex_ < 0) return;
+    dtVcopy(crowd_->getEditableAgent(agent.crowdIndex_)->vel, &velocity.x);
+}
+
+int NavigationSystem::TargetState(const NavMeshAgent& agent) const
+{
+    if (!crowd_ || agent.crowdIndex_ < 0) return DT_CROWDAGENT_TARGET_NONE;
+    return crowd_->getAgent(agent.crowdIndex_)->targetState;
+}
+
+bool NavigationSystem::CrowdCrossingLink(const NavMeshAgent& agent) const
+{
+    return crowd_ && agent.crowdIndex_ >= 0 &&
+           crowd_->getAgent(agent.crowdIndex_)->state == DT_CROWDAGENT_STATE_OFFMESH;
+}
+
+float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const
+{
+    if (!crowd_ || agent.crowdIndex_ < 0) return 0.0f;
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    const dtPathCorridor& corridor = crowdAgent->corridor;
+    glm::vec3 from = ToVec(crowdAgent->npos);
+    // A halted agent (arrived or stopped) has no corridor left to measure along.
+    if (!agent.link_.active && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        NavMeshPath path;
+        if (!mesh_->CalculatePath(from, agent.destination_, NavMesh::AllAreas, path)) return Mathf::Infinity;
+        float length = 0.0f;
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            length += glm::distance(glm::vec3(path.corners[i - 1]), glm::vec3(path.corners[i]));
+        return length;
+    }
+    float distance = 0.0f;
+    if (agent.link_.active) {
+        if (!agent.link_.atStart) {
+            distance += glm::distance(from, agent.link_.start);
+            from = agent.link_.start;
+        }
+        distance += glm::distance(from, agent.link_.end);
+        from = agent.link_.end;
+    }
+    std::array<float, kMaxStraightPath * 3> corners{};
+    int count = 0;
+    if (corridor.getPathCount() == 0 ||
+        dtStatusFailed(mesh_->query().findStraightPath(&from.x, corridor.getTarget(), corridor.getPath(),
+                                                       corridor.getPathCount(), corners.data(), nullptr, nullptr,
+                                                       &count, kMaxStraightPath)))
+        return distance + glm::distance(from, ToVec(corridor.getTarget()));
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 corner = ToVec(&corners[static_cast<std::size_t>(i) * 3]);
+        distance += glm::distance(from, corner);
+        from = corner;
+    }
+    return distance;
+}
+
+void NavigationSystem::FinishLink(NavMeshAgent& agent)
+{
+    if (!agent.link_.active || agent.crowdIndex_ < 0) return;
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    dtVcopy(crowdAgent->npos, &agent.link_.end.x);
+    dtVset(crowdAgent->vel, 0.0f, 0.0f, 0.0f);
+    crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
+    agent.link_ = {};
+    if (agent.targetDeferred_ && !agent.stopped_) RequestTarget(agent);
+    agent.targetDeferred_ = false;
+    agent.nextPosition_ = ToVec(crowdAgent->npos) + glm::vec3(0.0f, agent.baseOffset, 0.0f);
+    if (agent.updatePosition) {
+        agent.transform().SetPosition(agent.nextPosition_);
+        agent.writtenChangeCount_ = agent.transform().changeCount();
+    }
+}
+
+void NavigationSystem::AnimateStep(float deltaTime, float)
+{
+    if (!crowd_ || deltaTime <= 0.0f) return;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        FollowExternalMove(*agent);
+        if (agent->crowdIndex_ < 0) continue;
+        Steer(*agent, deltaTime);
+        TryEnterLink(*agent, deltaTime);
+    }
+    crowd_->update(deltaTime, nullptr);
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        if (agent->link_.active) CrossLink(*agent, deltaTime);
+        else CheckArrival(*agent);
+        WriteBack(*agent, deltaTime);
+    }
+}
+
+// Someone else moved the transform (a script, a respawn): the agent continues from there.
+void NavigationSystem::FollowExternalMove(NavMeshAgent& agent)
+{
+    if (!agent.updatePosition || agent.transform().changeCount() == agent.writtenChangeCount_) return;
+    agent.writtenChangeCount_ = agent.transform().changeCount();
+    const glm::vec3 standing = glm::vec3(agent.transform().position()) - glm::vec3(0.0f, agent.baseOffset, 0.0f);
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    if (glm::distance(standing, ToVec(crowdAgent->npos)) < 1e-4f) return;
+    Unplace(agent);
+    if (Place(agent, standing) && agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) RequestTarget(agent);
+}
+
+// Caps the speed so that the agent can still brake to a halt at its stopping distance.
+void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
+{
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    float maxSpeed = agent.speed;
+    if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && crowdAgent->ncorners > 0 &&
+        (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        float toGoal = 0.0f;
+        glm::vec3 from = ToVec(crowdAgent->npos);
+        for (int i = 0; i < crowdAgent->ncorners; ++i) {
+            const glm::vec3 corner = ToVec(&crowdAgent->cornerVerts[i * 3]);
+            toGoal += glm::distance(glm::vec2(from.x, from.z), glm::vec2(corner.x, corner.z));
+            from = corner;
+        }
+        const float braking = std::max(0.0f, toGoal - agent.stoppingDistance);
+        // Planned with less than the full deceleration: the crowd follows a lower cap a frame
+        // late, and would otherwise still be moving briskly when the agent arrives. Half a step
+        // of slack keeps the last steps before the stop from being cut to nothing.
+        const float deceleration = std::max(agent.acceleration, 0.01f) * kBrakingShare;
+        maxSpeed = std::min(maxSpeed,
+                            std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
+    }
+    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed);
+    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+// The crowd would start its own crossing once the agent is within 2.25 radii of a link; taking
+// it over just before that lets the agent cross in a straight line at its own speed and wait at
+// the start when it does not traverse links by itself.
+void NavigationSystem::TryEnterLink(NavMeshAgent& agent, float deltaTime)
+{
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (crowdAgent->state != DT_CROWDAGENT_STATE_WALKING || crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return;
+    std::array<float, DT_CROWDAGENT_MAX_CORNERS * 3> corners{};
+    std::array<unsigned char, DT_CROWDAGENT_MAX_CORNERS> flags{};
+    std::array<dtPolyRef, DT_CROWDAGENT_MAX_CORNERS> refs{};
+    const int count = crowdAgent->corridor.findCorners(corners.data(), flags.data(), refs.data(),
+                                                       DT_CROWDAGENT_MAX_CORNERS, &mesh_->query(),
+                                                       crowd_->getFilter(0));
+    if (count == 0 || !(flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) return;
+    const glm::vec3 linkStart = ToVec(&corners[static_cast<std::size_t>(count - 1) * 3]);
+    const float trigger = crowdAgent->params.radius * 2.25f + agent.speed * deltaTime * 2.0f + 0.1f;
+    const glm::vec2 offset(linkStart.x - crowdAgent->npos[0], linkStart.z - crowdAgent->npos[2]);
+    if (glm::dot(offset, offset) > trigger * trigger) return;
+
+    std::array<dtPolyRef, 2> linkRefs{};
+    glm::vec3 start(0.0f);
+    glm::vec3 end(0.0f);
+    if (!crowdAgent->corridor.moveOverOffmeshConnection(refs[static_cast<std::size_t>(count - 1)], linkRefs.data(),
+                                                        &start.x, &end.x, &mesh_->query()))
+        return;
+    crowdAgent->state = DT_CROWDAGENT_STATE_OFFMESH;
+    crowdAgent->ncorners = 0;
+    crowdAgent->nneis = 0;
+    dtVset(crowdAgent->vel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent->dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent->nvel, 0.0f, 0.0f, 0.0f);
+    agent.link_ = {true, false, start, end};
+}
+
+void NavigationSystem::CrossLink(NavMeshAgent& agent, float deltaTime)
+{
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    glm::vec3 position = ToVec(crowdAgent->npos);
+    float step = std::max(agent.speed, 0.0f) * deltaTime;
+    glm::vec3 moved(0.0f);
+    while (step > 0.0f) {
+        if (agent.link_.atStart && !agent.autoTraverseOffMeshLink) break;
+        const glm::vec3 goal = agent.link_.atStart ? agent.link_.end : agent.link_.start;
+        const float distance = glm::distance(position, goal);
+        if (distance > step) {
+            moved += (goal - position) / distance * step;
+            position += (goal - position) / distance * step;
+            break;
+        }
+        moved += goal - position;
+        position = goal;
+        step -= distance;
+        if (agent.link_.atStart) {
+            FinishLink(agent);
+            return;
+        }
+        agent.link_.atStart = true;
+    }
+    dtVcopy(crowdAgent->npos, &position.x);
+    agent.velocity_ = moved / deltaTime;
+}
+
+void NavigationSystem::CheckArrival(NavMeshAgent& agent)
+{
+    if (!agent.hasDestination_ || agent.arrived_ || agent.stopped_) return;
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING)
+        return;
+    const bool cornersReachGoal =
+        crowdAgent->ncorners == 0 || (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (!cornersReachGoal) return;
+    if (RemainingDistance(agent) > std::max(agent.stoppingDistance, kArrivalTolerance)) return;
+    // Braking has left little speed; the crowd takes the rest off within the acceleration.
+    agent.arrived_ = true;
+    Halt(agent);
+}
+
+void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)
+{
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    agent.nextPosition_ = ToVec(crowdAgent->npos) + glm::vec3(0.0f, agent.baseOffset, 0.0f);
+    if (!agent.link_.active) {
+        agent.velocity_ = ToVec(crowdAgent->vel);
+        agent.desiredVelocity_ = ToVec(crowdAgent->dvel);
+    } else {
+        agent.desiredVelocity_ = agent.velocity_;
+    }
+    if (!agent.updatePosition && !agent.updateRotation) return;
+    Transform& transform = agent.transform();
+    if (agent.updatePosition) transform.SetPosition(agent.nextPosition_);
+    const glm::vec3 heading(agent.velocity_.x, 0.0f, agent.velocity_.z);
+    if (agent.updateRotation && glm::length(heading) > 1e-3f) {
+        const Quaternion facing = Quaternion::LookRotation(heading);
+        transform.SetRotation(Quaternion::RotateTowards(transform.rotation(), facing, agent.angularSpeed * deltaTime));
+    }
+    agent.writtenChangeCount_ = transform.changeCount();
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/core/Subsystem.h"
+#include "engine/nav/NavMeshBuildInput.h"
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshData;
+
+// Owns the active scene's navigation mesh and the crowd of agents walking on it. When a scene
+// with a NavMeshSettings component has loaded, its mesh is loaded from the cache or built from
+// the geometry the geometry source gathers for the settings' layer mask, plus the scene's
+// off-mesh links. Agents are moved in AnimateStep, once per frame.
+class NavigationSystem : public Subsystem {
+public:
+    using GeometrySource = std::function<NavMeshBuildInput(Scene& scene, int layerMask)>;
+
+    // Where scene geometry comes from (the colliders, in the game). Shared by every runtime.
+    static void SetGeometrySource(GeometrySource source);
+    // The current runtime's navigation system, or nullptr when it has none yet.
+    static NavigationSystem* Find();
+
+    NavigationSystem();
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+    void AnimateStep(float deltaTime, float unscaledDeltaTime) override;
+
+    // Makes the scene's mesh from its NavMeshSettings; false (and no mesh) when the scene has no
+    // settings or the build fails.
+    bool BuildFor(Scene& scene);
+    // Puts a ready mesh in place for the agents and queries; nullptr takes it away.
+    void SetNavMesh(std::unique_ptr<NavMeshData> mesh);
+    const NavMeshData* navMesh() const { return mesh_.get(); }
+    // Whether the current mesh was read from the cache rather than built.
+    bool meshFromCache() const { return meshFromCache_; }
+
+private:
+    friend class NavMeshAgent;
+
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    bool Place(NavMeshAgent& agent, const glm::vec3& position);
+    void Unplace(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
+    void RequestTarget(NavMeshAgent& agent);
+    void Halt(NavMeshAgent& agent);
+    void SetVelocity(NavMeshAgent& agent, const glm::vec3& velocity);
+    void FinishLink(NavMeshAgent& agent);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    int TargetState(const NavMeshAgent& agent) const;
+    bool CrowdCrossingLink(const NavMeshAgent& agent) const;
+    // A new crowd (after a new mesh, or when the old one is full) with every agent put back.
+    void RecreateCrowd(int capacity);
+
+    void FollowExternalMove(NavMeshAgent& agent);
+    void Steer(NavMeshAgent& agent, float deltaTime);
+    void TryEnterLink(NavMeshAgent& agent, float deltaTime);
+    void CrossLink(NavMeshAgent& agent, float deltaTime);
+    void CheckArrival(NavMeshAgent& agent);
+    void WriteBack(NavMeshAgent& agent, float deltaTime);
+
+    static inline GeometrySource geometrySource_;
+
+    std::unique_ptr<NavMeshData> mesh_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int crowdCapacity_ = 64;
+    std::vector<NavMeshAgent*> agents_;
+    Scene* meshScene_ = nullptr;
+    bool meshFromCache_ = false;
+};
+
+} // namespace engine
