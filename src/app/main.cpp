@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
@@ -30,11 +31,13 @@ std::filesystem::path LocateContent()
     return FIRELINE_CONTENT_DIR;
 }
 
-bool OpenStore(const app::CommandLine& options)
+// The installation's data folder: the saved progress, and the navigation meshes built so far.
+bool OpenDataFolder(const app::CommandLine& options)
 {
     try {
         const auto folder = engine::DataDirectory::Resolve(options.dataDir);
         engine::KeyValueStore::InstallShared(engine::KeyValueStore::Open(engine::DataDirectory::StoreFile(folder)));
+        engine::NavMeshCache::SetFolder(folder / "navcache");
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
@@ -51,7 +54,7 @@ int main(int argc, char** argv)
 
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.language) engine::DeviceLanguage::SetOverride(*options.language);
-    if (!OpenStore(options)) return 1;
+    if (!OpenDataFolder(options)) return 1;
 
     if (options.mode == app::CommandLine::Mode::Prefs) {
         std::cout << app::PrefsDump::ToJson(engine::KeyValueStore::Shared()) << '\n';
