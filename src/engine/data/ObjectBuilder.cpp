@@ -121,8 +121,8 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         ReadRect(*rectValue, *rect, context_);
     }
     if (const JsonValue* value = description.Find("position")) {
-        if (dynamic_cast<RectTransform*>(&transform))
-            context_.Fail(*value, "an interface object is placed by its rect (anchoredPosition), not by a position");
+        if (dynamic_cast<RectTransform*>(transform.parent()))
+            context_.Fail(*value, "an interface element is placed by its rect (anchoredPosition), not by a position");
         Vector3 position;
         FieldCodec<Vector3>::Read(*value, position, context_);
         transform.SetLocalPosition(position);

@@ -80,6 +80,9 @@ void RectTransform::ApplyLayout(const Rect& parentRect)
         if (localRotation() != Quaternion()) SetLocalRotation(Quaternion());
         return;
     }
+    // At the top of a hierarchy (a world-space canvas) nothing lays the rectangle out: its
+    // position is its own.
+    if (!dynamic_cast<const RectTransform*>(parent())) return;
     const glm::vec2 anchorPoint =
         glm::vec2(anchorMin) + (glm::vec2(anchorMax) - glm::vec2(anchorMin)) * glm::vec2(pivot);
     const glm::vec2 place = glm::vec2(parentRect.min()) + parentRect.size() * anchorPoint + glm::vec2(anchoredPosition);

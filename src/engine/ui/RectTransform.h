@@ -18,7 +18,8 @@ class Canvas;
 // that sits anchoredPosition away from the anchor point. x and y of the local position follow from
 // these values (z, rotation and scale stay the element's own), so move an element through
 // anchoredPosition. The root of a screen-space canvas is placed by its canvas to cover the screen,
-// in screen pixels.
+// in screen pixels; any other rectangle at the top of its hierarchy (a world-space canvas) keeps
+// its own position and takes its size from sizeDelta.
 class RectTransform : public Transform {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
