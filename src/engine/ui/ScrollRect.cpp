@@ -111,7 +111,8 @@ void ScrollRect::SetNormalizedPosition(const glm::vec2& position)
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData)
 {
-    if (!content || !PointerInContentSpace(eventData.position, pointerStart_)) return;
+    // Measured from the press, so that the content stays under the finger from the first move on.
+    if (!content || !PointerInContentSpace(eventData.pressPosition, pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }
