@@ -104,6 +104,9 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         if (top) object->SetActive(false);
     }
     auto pathScope = context_.ObjectScope(path);
+    // Known to Discard from here on, so that a mistake in its own keys leaves nothing behind.
+    const std::size_t topIndex = tops_.size();
+    if (top) tops_.push_back({Ref<GameObject>(object), true});
 
     if (const JsonValue* tag = StringMember(description, "tag", context_)) object->SetTag(tag->AsString());
     if (const JsonValue* layer = description.Find("layer")) {
@@ -151,7 +154,7 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         for (const JsonValue& child : children->items()) BuildObject(child, &transform, path, false);
     }
 
-    if (top) tops_.push_back({Ref<GameObject>(object), active});
+    if (top) tops_[topIndex].active = active;
     else object->SetActive(active);
     return *object;
 }
