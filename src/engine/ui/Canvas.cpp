@@ -59,7 +59,7 @@ void Canvas::UpdateLayout()
     RectTransform* root = rectTransform();
     if (!root) return;
     root->UpdateLayout();
-    root->ApplyLayoutBelow();
+    root->ApplyLayoutBelow(root->rect());
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const

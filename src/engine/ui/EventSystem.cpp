@@ -82,24 +82,31 @@ struct GroupState {
 };
 
 // Walks a canvas in reverse drawing order (later siblings first, children before their parent)
-// and returns the first graphic under the point.
-Graphic* RaycastBelow(GameObject& object, const Canvas& canvas, const glm::vec2& point, GroupState state)
+// and returns the first graphic under the point. Rectangles are passed down, as the tree is laid
+// out already.
+Graphic* RaycastBelow(RectTransform& element, const Rect& ownRect, const glm::mat4& toScreen, const glm::vec2& point,
+                      GroupState state)
 {
+    GameObject& object = element.gameObject();
     if (!object.activeInHierarchy()) return nullptr;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
+    for (const auto& component : object.components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (!group || !group->enabled()) continue;
         if (group->ignoreParentGroups) state = GroupState{group->alpha, group->blocksRaycasts};
         else state = GroupState{state.alpha * group->alpha, state.blocksRaycasts && group->blocksRaycasts};
     }
-    const auto& children = object.transform().children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        if (Graphic* hit = RaycastBelow((*child)->gameObject(), canvas, point, state)) return hit;
+    const auto& children = element.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        auto* childRect = dynamic_cast<RectTransform*>(*child);
+        if (!childRect) continue;
+        if (Graphic* hit = RaycastBelow(*childRect, childRect->RectWithin(ownRect), toScreen, point, state)) return hit;
+    }
     if (state.alpha <= 0.0f || !state.blocksRaycasts) return nullptr;
-    const auto graphics = object.GetComponents<Graphic>();
-    for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
-        if (!(*graphic)->enabled() || !(*graphic)->raycastTarget) continue;
-        RectTransform* rect = (*graphic)->rectTransform();
-        if (rect && rect->ContainsScreenPoint(canvas, point)) return *graphic;
+    const auto& components = object.components();
+    for (auto component = components.rbegin(); component != components.rend(); ++component) {
+        auto* graphic = dynamic_cast<Graphic*>(component->get());
+        if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
+        if (element.ContainsScreenPoint(ownRect, toScreen, point)) return graphic;
     }
     return nullptr;
 }
@@ -147,8 +154,12 @@ Graphic* EventSystem::RaycastGraphic(const glm::vec2& screenPoint)
 {
     const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
     for (Canvas* canvas : canvases) canvas->UpdateLayout();
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
-        if (Graphic* hit = RaycastBelow((*canvas)->gameObject(), **canvas, screenPoint, GroupState{})) return hit;
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        RectTransform* root = (*canvas)->rectTransform();
+        if (!root) continue;
+        if (Graphic* hit = RaycastBelow(*root, root->rect(), (*canvas)->WorldToScreenMatrix(), screenPoint, GroupState{}))
+            return hit;
+    }
     return nullptr;
 }
 

@@ -50,14 +50,15 @@ Rect RectTransform::ParentRect() const
     return {};
 }
 
-Rect RectTransform::rect() const
+Rect RectTransform::rect() const { return RectWithin(ParentRect()); }
+
+Rect RectTransform::RectWithin(const Rect& parentRect) const
 {
     if (const Canvas* canvas = drivingCanvas_.get(); canvas && canvas->DrivesScreenRect()) {
         const float scale = canvas->scaleFactor();
         const glm::vec2 size = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scale;
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
-    const Rect parentRect = ParentRect();
     const glm::vec2 size = parentRect.size() * (glm::vec2(anchorMax) - glm::vec2(anchorMin)) + glm::vec2(sizeDelta);
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -69,7 +70,7 @@ void RectTransform::ApplyLayout(const Rect& parentRect)
         const float scale = canvas->scaleFactor();
         const Vector3 position(0.5f * static_cast<float>(Screen::width()), 0.5f * static_cast<float>(Screen::height()),
                                0.0f);
-        const Rect own = rect();
+        const Rect own = RectWithin(parentRect);
         anchorMin = Vector2::zero;
         anchorMax = Vector2::zero;
         pivot = Vector2(0.5f, 0.5f);
@@ -90,14 +91,13 @@ void RectTransform::ApplyLayout(const Rect& parentRect)
     if (current.x != place.x || current.y != place.y) SetLocalPosition(Vector3(place.x, place.y, current.z));
 }
 
-void RectTransform::ApplyLayoutBelow()
+void RectTransform::ApplyLayoutBelow(const Rect& ownRect)
 {
-    const Rect own = rect();
     for (Transform* child : children()) {
         auto* childRect = dynamic_cast<RectTransform*>(child);
         if (!childRect) continue;
-        childRect->ApplyLayout(own);
-        childRect->ApplyLayoutBelow();
+        childRect->ApplyLayout(ownRect);
+        childRect->ApplyLayoutBelow(childRect->RectWithin(ownRect));
     }
 }
 
@@ -109,21 +109,34 @@ void RectTransform::UpdateLayout()
         if (!rectAt) break;
         chain.push_back(rectAt);
     }
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at) (*at)->ApplyLayout((*at)->ParentRect());
+    Rect parentRect = chain.back()->ParentRect();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        (*at)->ApplyLayout(parentRect);
+        parentRect = (*at)->RectWithin(parentRect);
+    }
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners()
 {
     UpdateLayout();
-    const Rect own = rect();
+    return WorldCornersOf(rect());
+}
+
+std::array<Vector3, 4> RectTransform::WorldCornersOf(const Rect& own) const
+{
     return {TransformPoint(glm::vec3(own.xMin(), own.yMin(), 0.0f)), TransformPoint(glm::vec3(own.xMin(), own.yMax(), 0.0f)),
             TransformPoint(glm::vec3(own.xMax(), own.yMax(), 0.0f)), TransformPoint(glm::vec3(own.xMax(), own.yMin(), 0.0f))};
 }
 
 std::array<Vector2, 4> RectTransform::GetScreenCorners(const Canvas& canvas)
 {
-    const std::array<Vector3, 4> world = GetWorldCorners();
-    const glm::mat4 toScreen = canvas.WorldToScreenMatrix();
+    UpdateLayout();
+    return ScreenCornersOf(rect(), canvas.WorldToScreenMatrix());
+}
+
+std::array<Vector2, 4> RectTransform::ScreenCornersOf(const Rect& own, const glm::mat4& toScreen) const
+{
+    const std::array<Vector3, 4> world = WorldCornersOf(own);
     std::array<Vector2, 4> screen;
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::vec4 projected = toScreen * glm::vec4(glm::vec3(world[i]), 1.0f);
@@ -171,6 +184,11 @@ bool RectTransform::ScreenPointToLocalPoint(const Canvas& canvas, const glm::vec
 bool RectTransform::ContainsScreenPoint(const Canvas& canvas, const glm::vec2& screenPoint)
 {
     return QuadContains(GetScreenCorners(canvas), screenPoint);
+}
+
+bool RectTransform::ContainsScreenPoint(const Rect& own, const glm::mat4& worldToScreen, const glm::vec2& screenPoint) const
+{
+    return QuadContains(ScreenCornersOf(own, worldToScreen), screenPoint);
 }
 
 Canvas* RectTransform::rootCanvas() const

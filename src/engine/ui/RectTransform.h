@@ -56,6 +56,11 @@ public:
     // misses the element's plane.
     bool ScreenPointToLocalPoint(const Canvas& canvas, const glm::vec2& screenPoint, Vector2& localPoint);
     bool ContainsScreenPoint(const Canvas& canvas, const glm::vec2& screenPoint);
+    // For walks over a tree that is already laid out: the element's rectangle as they computed
+    // it and the canvas's projection, so that nothing is looked up again per element.
+    bool ContainsScreenPoint(const Rect& ownRect, const glm::mat4& worldToScreen, const glm::vec2& screenPoint) const;
+    // The rectangle this element has inside a parent rectangle (the screen, for a canvas root).
+    Rect RectWithin(const Rect& parentRect) const;
 
     // The outermost canvas above (or on) this element; nullptr outside any canvas.
     Canvas* rootCanvas() const;
@@ -69,7 +74,9 @@ private:
     // Places this element within a parent rectangle that is already laid out.
     void ApplyLayout(const Rect& parentRect);
     // Lays out the subtree below a laid-out element, passing each child its parent's rectangle.
-    void ApplyLayoutBelow();
+    void ApplyLayoutBelow(const Rect& ownRect);
+    std::array<Vector3, 4> WorldCornersOf(const Rect& ownRect) const;
+    std::array<Vector2, 4> ScreenCornersOf(const Rect& ownRect, const glm::mat4& worldToScreen) const;
 
     // Set while a screen-space canvas on this object sizes it to the screen.
     Ref<Canvas> drivingCanvas_;
