@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -29,17 +30,18 @@ bool Canvas::isRootCanvas() const
     return true;
 }
 
-Canvas* Canvas::rootCanvas()
+Canvas* Canvas::rootCanvas() const
 {
-    Canvas* root = this;
-    for (const Transform* at = transform().parent(); at; at = at->parent())
-        if (auto* above = at->gameObject().GetComponent<Canvas>(); above && above->enabled()) root = above;
+    Canvas* root = nullptr;
+    for (const Transform* at = &transform(); at; at = at->parent())
+        if (auto* canvas = at->gameObject().GetComponent<Canvas>(); canvas && (canvas == this || canvas->enabled()))
+            root = canvas;
     return root;
 }
 
 float Canvas::scaleFactor() const
 {
-    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas* root = rootCanvas();
     if (root->renderMode == RenderMode::WorldSpace) return 1.0f;
     const auto* scaler = root->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.0f;
@@ -48,7 +50,7 @@ float Canvas::scaleFactor() const
 
 glm::mat4 Canvas::WorldToScreenMatrix() const
 {
-    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas* root = rootCanvas();
     return root->renderMode == RenderMode::WorldSpace ? root->worldToScreen : glm::mat4(1.0f);
 }
 
@@ -86,6 +88,8 @@ void Canvas::OnDisable()
     if (RectTransform* rect = rectTransform()) rect->drivingCanvas_ = nullptr;
     if (auto* events = Runtime::Current().GetSubsystem<EventSystem>()) events->UnregisterCanvas(*this);
 }
+
+void Canvas::Awake() { ContentCheck::Enum("Canvas", *this, "renderMode", renderMode, RenderMode::WorldSpace); }
 
 void Canvas::Describe(FieldList<Canvas> fields)
 {

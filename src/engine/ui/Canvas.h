@@ -32,7 +32,7 @@ public:
     float scaleFactor() const;
     // True for a canvas with no canvas above it: that one sorts, scales and covers the screen.
     bool isRootCanvas() const;
-    Canvas* rootCanvas();
+    Canvas* rootCanvas() const;
     // The matrix that takes this canvas's world points to the screen: identity for screen-space
     // canvases, whose world units are pixels.
     glm::mat4 WorldToScreenMatrix() const;
@@ -44,6 +44,7 @@ public:
     std::vector<Graphic*> GraphicsInDrawOrder() const;
 
     void OnEnable() override;
+    void Awake() override;
     void OnDisable() override;
 
     static void Describe(FieldList<Canvas> fields);

@@ -1,10 +1,9 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -43,13 +42,7 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object)
     return allowed;
 }
 
-void CanvasGroup::Awake()
-{
-    if (alpha < 0.0f || alpha > 1.0f) {
-        Log::Error("CanvasGroup of '{}': alpha {} is outside 0-1; clamped", name(), alpha);
-        alpha = std::clamp(alpha, 0.0f, 1.0f);
-    }
-}
+void CanvasGroup::Awake() { ContentCheck::Clamp("CanvasGroup", *this, "alpha", alpha, 0.0f, 1.0f); }
 
 void CanvasGroup::Describe(FieldList<CanvasGroup> fields)
 {

@@ -1,8 +1,8 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +22,11 @@ float CanvasScaler::ScaleFactorFor(float screenWidth, float screenHeight) const
 
 void CanvasScaler::Awake()
 {
-    if (matchWidthOrHeight < 0.0f || matchWidthOrHeight > 1.0f) {
-        Log::Error("CanvasScaler of '{}': matchWidthOrHeight {} is outside 0-1; clamped", name(), matchWidthOrHeight);
-        matchWidthOrHeight = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    }
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
-        Log::Error("CanvasScaler of '{}': referenceResolution {} x {} must be positive; using 800 x 600", name(),
-                   referenceResolution.x, referenceResolution.y);
-        referenceResolution = Vector2(800.0f, 600.0f);
-    }
-    if (scaleFactor <= 0.0f) {
-        Log::Error("CanvasScaler of '{}': scaleFactor {} must be positive; using 1", name(), scaleFactor);
-        scaleFactor = 1.0f;
-    }
+    ContentCheck::Enum("CanvasScaler", *this, "uiScaleMode", uiScaleMode, ScaleMode::ScaleWithScreenSize);
+    ContentCheck::Clamp("CanvasScaler", *this, "scaleFactor", scaleFactor, 0.01f, 100.0f);
+    ContentCheck::Clamp("CanvasScaler", *this, "referenceResolution.x", referenceResolution.x, 1.0f, 100000.0f);
+    ContentCheck::Clamp("CanvasScaler", *this, "referenceResolution.y", referenceResolution.y, 1.0f, 100000.0f);
+    ContentCheck::Clamp("CanvasScaler", *this, "matchWidthOrHeight", matchWidthOrHeight, 0.0f, 1.0f);
 }
 
 void CanvasScaler::Describe(FieldList<CanvasScaler> fields)

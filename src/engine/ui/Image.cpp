@@ -1,8 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -49,23 +49,10 @@ void Image::SetNativeSize()
 
 void Image::Awake()
 {
-    if (fillAmount_ < 0.0f || fillAmount_ > 1.0f) {
-        Log::Error("Image of '{}': fillAmount {} is outside 0-1; clamped", name(), fillAmount_);
-        SetFillAmount(fillAmount_);
-    }
-    if (type < Type::Simple || type > Type::Filled) {
-        Log::Error("Image of '{}': type {} does not exist; using Simple", name(), static_cast<int>(type));
-        type = Type::Simple;
-    }
-    if (fillMethod < FillMethod::Horizontal || fillMethod > FillMethod::Radial360) {
-        Log::Error("Image of '{}': fillMethod {} does not exist; using Horizontal", name(), static_cast<int>(fillMethod));
-        fillMethod = FillMethod::Horizontal;
-    }
-    const int origins = fillMethod == FillMethod::Radial360 ? 4 : 2;
-    if (fillOrigin < 0 || fillOrigin >= origins) {
-        Log::Error("Image of '{}': fillOrigin {} does not exist for this fill; using 0", name(), fillOrigin);
-        fillOrigin = 0;
-    }
+    ContentCheck::Clamp("Image", *this, "fillAmount", fillAmount_, 0.0f, 1.0f);
+    ContentCheck::Enum("Image", *this, "type", type, Type::Filled);
+    ContentCheck::Enum("Image", *this, "fillMethod", fillMethod, FillMethod::Radial360);
+    ContentCheck::Clamp("Image", *this, "fillOrigin", fillOrigin, 0, fillMethod == FillMethod::Radial360 ? 3 : 1);
 }
 
 void Image::Describe(FieldList<Image> fields)

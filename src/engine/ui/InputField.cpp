@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
@@ -120,6 +121,12 @@ void InputField::OnEnable()
     // Content sets the raw text; hold it to the same rules as typing.
     SetTextWithoutNotify(std::string(text_));
     if (Text* shown = textComponent.get()) shown->text = text_;
+}
+
+void InputField::Awake()
+{
+    ContentCheck::Enum("InputField", *this, "contentType", contentType, ContentType::Name);
+    ContentCheck::Clamp("InputField", *this, "characterLimit", characterLimit, 0, 100000);
 }
 
 void InputField::Describe(FieldList<InputField> fields)

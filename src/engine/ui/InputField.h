@@ -43,6 +43,7 @@ public:
     void OnBackspace() override;
     void OnSubmit() override;
     void OnEnable() override;
+    void Awake() override;
 
     static void Describe(FieldList<InputField> fields);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -125,6 +126,11 @@ void ScrollRect::OnDrag(const PointerEventData& eventData)
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::Awake()
+{
+    ContentCheck::Enum("ScrollRect", *this, "movementType", movementType, MovementType::Clamped);
+}
 
 void ScrollRect::Describe(FieldList<ScrollRect> fields)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -115,6 +116,8 @@ void Slider::OnEnable()
     value_ = ClampValue(value_);
     UpdateVisuals();
 }
+
+void Slider::Awake() { ContentCheck::Enum("Slider", *this, "direction", direction, Direction::TopToBottom); }
 
 void Slider::Describe(FieldList<Slider> fields)
 {

@@ -36,6 +36,7 @@ public:
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     void OnEnable() override;
+    void Awake() override;
 
     static void Describe(FieldList<Slider> fields);
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/ui/ContentCheck.h"
 
 #include <charconv>
 #include <string_view>
@@ -88,24 +88,10 @@ std::string Text::PlainText() const
 
 void Text::Awake()
 {
-    if (fontSize < 1 || fontSize > 1000) {
-        Log::Error("Text of '{}': fontSize {} is outside 1-1000; clamped", name(), fontSize);
-        fontSize = fontSize < 1 ? 1 : 1000;
-    }
-    if (alignment < Anchor::UpperLeft || alignment > Anchor::LowerRight) {
-        Log::Error("Text of '{}': alignment {} does not exist; using UpperLeft", name(), static_cast<int>(alignment));
-        alignment = Anchor::UpperLeft;
-    }
-    if (horizontalOverflow < HorizontalOverflow::Wrap || horizontalOverflow > HorizontalOverflow::Overflow) {
-        Log::Error("Text of '{}': horizontalOverflow {} does not exist; using Wrap", name(),
-                   static_cast<int>(horizontalOverflow));
-        horizontalOverflow = HorizontalOverflow::Wrap;
-    }
-    if (verticalOverflow < VerticalOverflow::Truncate || verticalOverflow > VerticalOverflow::Overflow) {
-        Log::Error("Text of '{}': verticalOverflow {} does not exist; using Truncate", name(),
-                   static_cast<int>(verticalOverflow));
-        verticalOverflow = VerticalOverflow::Truncate;
-    }
+    ContentCheck::Clamp("Text", *this, "fontSize", fontSize, 1, 1000);
+    ContentCheck::Enum("Text", *this, "alignment", alignment, Anchor::LowerRight);
+    ContentCheck::Enum("Text", *this, "horizontalOverflow", horizontalOverflow, HorizontalOverflow::Overflow);
+    ContentCheck::Enum("Text", *this, "verticalOverflow", verticalOverflow, VerticalOverflow::Overflow);
 }
 
 void Text::Describe(FieldList<Text> fields)
