@@ -14,7 +14,8 @@ namespace {
 
 engine::RectTransform& Element(const char* name, engine::Transform& parent)
 {
-    return static_cast<engine::RectTransform&>(engine::GameObject::CreateWith<engine::RectTransform>(name, &parent)->transform());
+    return static_cast<engine::RectTransform&>(
+        engine::GameObject::CreateWith<engine::RectTransform>(name, &parent)->transform());
 }
 
 // A shop-like window: a stretched panel holding a grid of cells, each an image with a button and
@@ -74,7 +75,8 @@ void LayoutAndHitTestOfA500ElementWindow(benchmark::State& state)
         events.UpdateLayout();
         benchmark::DoNotOptimize(events.Raycast(engine::Vector2(200.0f + offset * 7.0f, 150.0f + offset * 4.0f)));
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LayoutAndHitTestOfA500ElementWindow)->Unit(benchmark::kMicrosecond);
 
@@ -86,7 +88,8 @@ void ClickInA500ElementWindow(benchmark::State& state)
     engine::EventSystem& events = engine::EventSystem::current();
     events.UpdateLayout();
     for (auto _ : state) events.Click(engine::Vector2(900.0f, 500.0f));
-    state.counters["clicks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["clicks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ClickInA500ElementWindow)->Unit(benchmark::kMicrosecond);
 

@@ -295,8 +295,10 @@ GameObject& ObjectBuilder::CloneObject(const GameObject& original, Transform* pa
     const auto* fromRect = dynamic_cast<const RectTransform*>(&from);
     GameObject& copy = fromRect ? *GameObject::CreateWith<RectTransform>(original.name(), parent)
                                 : *GameObject::Create(original.name(), parent);
-    if (fromRect)
-        for (const FieldInfo& field : RectFields()) field.copy(fromRect, static_cast<RectTransform*>(&copy.transform()), clones);
+    if (fromRect) {
+        auto* toRect = static_cast<RectTransform*>(&copy.transform());
+        for (const FieldInfo& field : RectFields()) field.copy(fromRect, toRect, clones);
+    }
     // The top copy sleeps until its fields are in; the rest sleep because it does.
     if (top) copy.SetActive(false);
     copy.SetTag(original.tag());

@@ -4,7 +4,6 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/ui/ContentCheck.h"
 
-
 namespace engine {
 
 namespace {

@@ -27,7 +27,8 @@ void ContentCheck::Clamp(std::string_view kind, const Component& owner, std::str
     value = clamped;
 }
 
-void ContentCheck::Report(std::string_view kind, const Component& owner, std::string_view field, const std::string& problem)
+void ContentCheck::Report(std::string_view kind, const Component& owner, std::string_view field,
+                          const std::string& problem)
 {
     Log::Error("{} of '{}': {} {}", kind, owner.name(), field, problem);
 }

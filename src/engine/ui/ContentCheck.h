@@ -29,7 +29,8 @@ public:
     }
 
 private:
-    static void Report(std::string_view kind, const Component& owner, std::string_view field, const std::string& problem);
+    static void Report(std::string_view kind, const Component& owner, std::string_view field,
+                       const std::string& problem);
 };
 
 } // namespace engine

@@ -61,8 +61,8 @@ void Execute(const Ref<GameObject>& target, const char* eventName, Call call)
         try {
             call(*handler);
         } catch (const std::exception& failure) {
-            Log::Error("{} of {} on '{}' failed: {}", eventName, DemangledTypeName(typeid(*component)),
-                       object->name(), failure.what());
+            Log::Error("{} of {} on '{}' failed: {}", eventName, DemangledTypeName(typeid(*component)), object->name(),
+                       failure.what());
         }
     }
 }
@@ -157,7 +157,8 @@ Graphic* EventSystem::RaycastGraphic(const glm::vec2& screenPoint)
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         RectTransform* root = (*canvas)->rectTransform();
         if (!root) continue;
-        if (Graphic* hit = RaycastBelow(*root, root->rect(), (*canvas)->WorldToScreenMatrix(), screenPoint, GroupState{}))
+        if (Graphic* hit =
+                RaycastBelow(*root, root->rect(), (*canvas)->WorldToScreenMatrix(), screenPoint, GroupState{}))
             return hit;
     }
     return nullptr;
@@ -193,7 +194,8 @@ void EventSystem::PointerDown(int pointerId, const glm::vec2& screenPoint)
     data.pointerClick = click;
     data.pointerDrag = FindHandler<DragHandler>(hit);
     const PointerEventData snapshot = data;
-    Execute<PointerDownHandler>(press, "OnPointerDown", [&](PointerDownHandler& handler) { handler.OnPointerDown(snapshot); });
+    Execute<PointerDownHandler>(press, "OnPointerDown",
+                                [&](PointerDownHandler& handler) { handler.OnPointerDown(snapshot); });
 }
 
 void EventSystem::PointerMove(int pointerId, const glm::vec2& screenPoint)
@@ -208,11 +210,11 @@ void EventSystem::PointerMove(int pointerId, const glm::vec2& screenPoint)
         return;
     }
     data.pointerCurrentRaycast = Raycast(screenPoint);
-    if (data.pointerDrag && !data.dragging &&
-        Vector2::Distance(screenPoint, data.pressPosition) >= dragThreshold) {
+    if (data.pointerDrag && !data.dragging && Vector2::Distance(screenPoint, data.pressPosition) >= dragThreshold) {
         data.dragging = true;
         const PointerEventData begin = data;
-        Execute<BeginDragHandler>(begin.pointerDrag, "OnBeginDrag", [&](BeginDragHandler& handler) { handler.OnBeginDrag(begin); });
+        Execute<BeginDragHandler>(begin.pointerDrag, "OnBeginDrag",
+                                  [&](BeginDragHandler& handler) { handler.OnBeginDrag(begin); });
         PointerEventData& after = pointers_[pointerId];
         if (after.pointerPress && after.pointerPress != after.pointerDrag) {
             // Dragging something else (a list) takes the press away from the element under it.
@@ -220,7 +222,8 @@ void EventSystem::PointerMove(int pointerId, const glm::vec2& screenPoint)
             after.pointerPress = nullptr;
             after.eligibleForClick = false;
             const PointerEventData release = after;
-            Execute<PointerUpHandler>(pressed, "OnPointerUp", [&](PointerUpHandler& handler) { handler.OnPointerUp(release); });
+            Execute<PointerUpHandler>(pressed, "OnPointerUp",
+                                      [&](PointerUpHandler& handler) { handler.OnPointerUp(release); });
         }
     }
     const PointerEventData& now = pointers_[pointerId];
@@ -248,14 +251,16 @@ void EventSystem::PointerUp(int pointerId, const glm::vec2& screenPoint)
         pointers_.erase(found);
     }
 
-    Execute<PointerUpHandler>(data.pointerPress, "OnPointerUp", [&](PointerUpHandler& handler) { handler.OnPointerUp(data); });
+    Execute<PointerUpHandler>(data.pointerPress, "OnPointerUp",
+                              [&](PointerUpHandler& handler) { handler.OnPointerUp(data); });
     if (data.eligibleForClick && data.pointerClick && FindHandler<PointerClickHandler>(hit) == data.pointerClick.get())
         Execute<PointerClickHandler>(data.pointerClick, "OnPointerClick",
                                      [&](PointerClickHandler& handler) { handler.OnPointerClick(data); });
     if (data.dragging) {
         if (GameObject* target = FindHandler<DropHandler>(hit))
             Execute<DropHandler>(target, "OnDrop", [&](DropHandler& handler) { handler.OnDrop(data); });
-        Execute<EndDragHandler>(data.pointerDrag, "OnEndDrag", [&](EndDragHandler& handler) { handler.OnEndDrag(data); });
+        Execute<EndDragHandler>(data.pointerDrag, "OnEndDrag",
+                                [&](EndDragHandler& handler) { handler.OnEndDrag(data); });
     }
 }
 
@@ -303,7 +308,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object)
 
 void EventSystem::TypeText(std::string_view text)
 {
-    Execute<TextInputHandler>(selected_, "OnTextInput", [text](TextInputHandler& handler) { handler.OnTextInput(text); });
+    Execute<TextInputHandler>(selected_, "OnTextInput",
+                              [text](TextInputHandler& handler) { handler.OnTextInput(text); });
 }
 
 void EventSystem::Backspace()

@@ -48,7 +48,8 @@ std::string InputField::Accept(std::string current, std::string_view typed) cons
         const char first = character[0];
         if (character.size() == 1 && static_cast<unsigned char>(first) < 0x20) continue; // one line, no controls
         switch (contentType) {
-        case ContentType::Standard: break;
+        case ContentType::Standard:
+            break;
         case ContentType::IntegerNumber:
             if (!(first >= '0' && first <= '9') && !(first == '-' && current.empty())) continue;
             break;

@@ -13,7 +13,10 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
-    static Rect MinMax(float xMin, float yMin, float xMax, float yMax) { return {xMin, yMin, xMax - xMin, yMax - yMin}; }
+    static Rect MinMax(float xMin, float yMin, float xMax, float yMax)
+    {
+        return {xMin, yMin, xMax - xMin, yMax - yMin};
+    }
 
     float xMin() const { return x; }
     float yMin() const { return y; }

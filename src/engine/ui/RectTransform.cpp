@@ -56,7 +56,8 @@ Rect RectTransform::RectWithin(const Rect& parentRect) const
 {
     if (const Canvas* canvas = drivingCanvas_.get(); canvas && canvas->DrivesScreenRect()) {
         const float scale = canvas->scaleFactor();
-        const glm::vec2 size = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scale;
+        const glm::vec2 size =
+            glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scale;
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
     const glm::vec2 size = parentRect.size() * (glm::vec2(anchorMax) - glm::vec2(anchorMin)) + glm::vec2(sizeDelta);
@@ -124,8 +125,10 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners()
 
 std::array<Vector3, 4> RectTransform::WorldCornersOf(const Rect& own) const
 {
-    return {TransformPoint(glm::vec3(own.xMin(), own.yMin(), 0.0f)), TransformPoint(glm::vec3(own.xMin(), own.yMax(), 0.0f)),
-            TransformPoint(glm::vec3(own.xMax(), own.yMax(), 0.0f)), TransformPoint(glm::vec3(own.xMax(), own.yMin(), 0.0f))};
+    return {TransformPoint(glm::vec3(own.xMin(), own.yMin(), 0.0f)),
+            TransformPoint(glm::vec3(own.xMin(), own.yMax(), 0.0f)),
+            TransformPoint(glm::vec3(own.xMax(), own.yMax(), 0.0f)),
+            TransformPoint(glm::vec3(own.xMax(), own.yMin(), 0.0f))};
 }
 
 std::array<Vector2, 4> RectTransform::GetScreenCorners(const Canvas& canvas)
@@ -186,7 +189,8 @@ bool RectTransform::ContainsScreenPoint(const Canvas& canvas, const glm::vec2& s
     return QuadContains(GetScreenCorners(canvas), screenPoint);
 }
 
-bool RectTransform::ContainsScreenPoint(const Rect& own, const glm::mat4& worldToScreen, const glm::vec2& screenPoint) const
+bool RectTransform::ContainsScreenPoint(const Rect& own, const glm::mat4& worldToScreen,
+                                        const glm::vec2& screenPoint) const
 {
     return QuadContains(ScreenCornersOf(own, worldToScreen), screenPoint);
 }

@@ -43,8 +43,8 @@ void ReadSpriteSettings(const std::string& fileName, Sprite& sprite)
             if (key == "border") {
                 Vector4 border;
                 FieldCodec<Vector4>::Read(value, border, context);
-                if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 || border.x + border.z > sprite.width() ||
-                    border.y + border.w > sprite.height())
+                if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 ||
+                    border.x + border.z > sprite.width() || border.y + border.w > sprite.height())
                     context.Fail(value, "the border does not fit the sprite");
                 sprite.border = border;
             } else if (key == "pixelsPerUnit") {
@@ -92,7 +92,8 @@ SpriteHandle Sprite::Load(std::string_view path, std::string& error)
         error = fmt::format("{}: not a readable PNG ({})", fileName, stbi_failure_reason());
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> pixels(decoded,
+                                     decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(decoded);
 
     const auto slash = path.rfind('/');

@@ -62,6 +62,9 @@ void ToggleGroup::Start()
     }
 }
 
-void ToggleGroup::Describe(FieldList<ToggleGroup> fields) { fields.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Describe(FieldList<ToggleGroup> fields)
+{
+    fields.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 } // namespace engine

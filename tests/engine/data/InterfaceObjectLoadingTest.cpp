@@ -66,7 +66,8 @@ TEST_F(InterfaceObjectLoadingTest, RectObjectsAndEverythingInsideThemGetRectangl
     EXPECT_EQ(line->sizeDelta, Vector2(100, 100));
     EXPECT_EQ(line->anchorMin, Vector2(0.5f, 0.5f));
 
-    GameObject& dialog = Build(R"({"template": "UIInterface/ConfirmWindow", "name": "Dialog", "rect": {"pivot": [0, 0]}})");
+    GameObject& dialog =
+        Build(R"({"template": "UIInterface/ConfirmWindow", "name": "Dialog", "rect": {"pivot": [0, 0]}})");
     ASSERT_NE(RectOf(&dialog), nullptr);
     EXPECT_EQ(RectOf(&dialog)->pivot, Vector2(0, 0)) << "an instance's rect overrides the template's";
     EXPECT_NE(RectOf(GameObject::Find("Dialog/Panel/OkButton")), nullptr);
@@ -107,7 +108,8 @@ TEST_F(InterfaceObjectLoadingTest, RectMistakesNameTheFileObjectAndValue)
         {"wrong shape", R"({"name": "W", "rect": {"pivot": [1]}})",
          "field 'rect.pivot': expected an array of 2 numbers"},
         {"not an object", R"({"name": "W", "rect": [0, 0]})", "object 'W': expected an object of rectangle values"},
-        {"an element placed by position", R"({"name": "W", "rect": {}, "children": [{"name": "B", "position": [1, 2, 3]}]})",
+        {"an element placed by position",
+         R"({"name": "W", "rect": {}, "children": [{"name": "B", "position": [1, 2, 3]}]})",
          "object 'W/B': an interface element is placed by its rect (anchoredPosition), not by a position"},
         {"a rect over a template that has none", R"({"template": "Templates/Marker", "rect": {}})",
          "the template's root is not an interface object, so it has no rect"},

@@ -45,8 +45,9 @@ protected:
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() /
-                                    ("fireline-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() /
+        ("fireline-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(ContentTest, GreyboxSpritesLoadByResourcePathOnce)
@@ -58,14 +59,17 @@ TEST_F(ContentTest, GreyboxSpritesLoadByResourcePathOnce)
     ASSERT_EQ(circle->width(), 64);
     ASSERT_EQ(circle->height(), 64);
     ASSERT_EQ(circle->pixels().size(), 64u * 64u * 4u);
-    const auto alphaAt = [&circle](int x, int y) { return circle->pixels()[static_cast<std::size_t>((y * 64 + x) * 4 + 3)]; };
+    const auto alphaAt = [&circle](int x, int y) {
+        return circle->pixels()[static_cast<std::size_t>((y * 64 + x) * 4 + 3)];
+    };
     EXPECT_EQ(alphaAt(32, 32), 255) << "solid in the middle";
     EXPECT_EQ(alphaAt(0, 0), 0) << "clear in the corners";
     EXPECT_EQ(Sprite::Load("UI/Common/Circle"), circle) << "loaded once and shared";
 
     const SpriteHandle white = Sprite::Load("UI/Common/White");
     ASSERT_NE(white, nullptr);
-    EXPECT_EQ(white->pixels(), std::vector<std::uint8_t>(static_cast<std::size_t>(white->width() * white->height() * 4), 255));
+    EXPECT_EQ(white->pixels(),
+              std::vector<std::uint8_t>(static_cast<std::size_t>(white->width() * white->height() * 4), 255));
 }
 
 TEST_F(ContentTest, MissingAndBrokenPicturesAreErrorsThatNameTheFile)
@@ -108,17 +112,19 @@ TEST_F(ContentTest, MissingAndBrokenPicturesAreErrorsThatNameTheFile)
 
 TEST_F(ContentTest, AnImageNamingABrokenSpriteFailsItsTemplateWithFileObjectAndField)
 {
-    WriteContent({{"UI/Garbage.png", "nope"},
-                  {"UIInterface/Badge.json",
-                   R"({"name": "Badge", "rect": {}, "children": [{"name": "Icon", "components": [{"type": "Image", "sprite": "UI/Garbage"}]}]})"}});
+    WriteContent(
+        {{"UI/Garbage.png", "nope"},
+         {"UIInterface/Badge.json",
+          R"({"name": "Badge", "rect": {}, "children": [{"name": "Icon", "components": [{"type": "Image", "sprite": "UI/Garbage"}]}]})"}});
     try {
         Instantiate(Resources::LoadPrefab("UIInterface/Badge"));
         FAIL() << "the template built";
     } catch (const JsonError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("UIInterface/Badge.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("object 'Badge/Icon', component 'Image', field 'sprite': UI/Garbage.png: not a readable PNG"),
-                  std::string::npos)
+        EXPECT_NE(
+            message.find("object 'Badge/Icon', component 'Image', field 'sprite': UI/Garbage.png: not a readable PNG"),
+            std::string::npos)
             << message;
     }
     EXPECT_EQ(GameObject::Find("Badge"), nullptr) << "nothing of it is left";

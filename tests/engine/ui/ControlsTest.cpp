@@ -32,10 +32,12 @@ TEST_F(ControlsTest, TogglesInAGroupAreExclusive)
         std::vector<Toggle*> tabs;
         std::vector<std::string> heard;
         for (const char* name : {"Weapons", "Armour", "Items"}) {
-            Image& image = MakeImage(name, canvas.transform(), Vector2(100, 40), Vector2(-200.0f + 200.0f * float(tabs.size()), 0));
+            Image& image = MakeImage(name, canvas.transform(), Vector2(100, 40),
+                                     Vector2(-200.0f + 200.0f * float(tabs.size()), 0));
             auto* toggle = image.gameObject().AddComponent<Toggle>();
             toggle->SetGroup(group);
-            toggle->onValueChanged.AddListener([&heard, name](bool on) { heard.push_back(std::string(name) + (on ? " on" : " off")); });
+            toggle->onValueChanged.AddListener(
+                [&heard, name](bool on) { heard.push_back(std::string(name) + (on ? " on" : " off")); });
             tabs.push_back(toggle);
         }
         runtime.Tick();
@@ -45,8 +47,8 @@ TEST_F(ControlsTest, TogglesInAGroupAreExclusive)
         EXPECT_TRUE(events().Click(tabs[1]->gameObject()));
         EXPECT_TRUE(tabs[1]->isOn());
         EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{tabs[1]});
-        const std::vector<std::string> expected =
-            allowSwitchOff ? std::vector<std::string>{"Armour on"} : std::vector<std::string>{"Weapons off", "Armour on"};
+        const std::vector<std::string> expected = allowSwitchOff ? std::vector<std::string>{"Armour on"}
+                                                                 : std::vector<std::string>{"Weapons off", "Armour on"};
         EXPECT_EQ(heard, expected);
 
         tabs[1]->Click();

@@ -82,9 +82,13 @@ TEST_F(EventSystemTest, TheTopmostVisibleTargetTakesTheHit)
     const Vector2 centre = ScreenCentre();
     const Case cases[] = {
         {"a later sibling draws over an earlier one", [](Scene&) {}, centre, "Above"},
-        {"moving a sibling first puts it under", [](Scene& s) { s.above->transform().SetAsFirstSibling(); }, centre, "Below"},
+        {"moving a sibling first puts it under", [](Scene& s) { s.above->transform().SetAsFirstSibling(); }, centre,
+         "Below"},
         {"a child draws over its parent",
-         [](Scene& s) { MakeImage("Child", s.below->transform(), Vector2(10, 10)); s.above->gameObject().SetActive(false); },
+         [](Scene& s) {
+             MakeImage("Child", s.below->transform(), Vector2(10, 10));
+             s.above->gameObject().SetActive(false);
+         },
          centre, "Child"},
         {"a higher sorting order wins over hierarchy order",
          [](Scene& s) {

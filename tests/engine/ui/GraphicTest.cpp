@@ -24,7 +24,8 @@ TEST_F(GraphicTest, ColourSpansCutTextIntoRuns)
     const Case cases[] = {
         {"plain", true, {{"plain", white}}},
         {"<color=#FF0000>Kill</color> streak", true, {{"Kill", red}, {" streak", white}}},
-        {"a<color=#00FF00>b<color=#0000FF80>c</color>d</color>e", true,
+        {"a<color=#00FF00>b<color=#0000FF80>c</color>d</color>e",
+         true,
          {{"a", white}, {"b", green}, {"c", halfBlue}, {"d", green}, {"e", white}}},
         {"<color=#FF0000>hot", true, {{"hot", red}}},
         {"<color=red>x</color> stays", true, {{"<color=red>x</color> stays", white}}},

@@ -48,7 +48,8 @@ protected:
     }
 
     // An element with an image that takes hits.
-    static Image& MakeImage(const std::string& name, Transform& parent, Vector2 size, Vector2 position = Vector2(0.0f, 0.0f))
+    static Image& MakeImage(const std::string& name, Transform& parent, Vector2 size,
+                            Vector2 position = Vector2(0.0f, 0.0f))
     {
         return *MakeElement(name, parent, size, position).gameObject().AddComponent<Image>();
     }
@@ -62,7 +63,8 @@ protected:
     {
         events().PointerDown(pointerId, from);
         for (int step = 1; step <= steps; ++step)
-            events().PointerMove(pointerId, glm::vec2(from) + (glm::vec2(to) - glm::vec2(from)) * (float(step) / float(steps)));
+            events().PointerMove(pointerId,
+                                 glm::vec2(from) + (glm::vec2(to) - glm::vec2(from)) * (float(step) / float(steps)));
         events().PointerUp(pointerId, to);
     }
 
