@@ -51,7 +51,11 @@ float Canvas::scaleFactor() const
 glm::mat4 Canvas::WorldToScreenMatrix() const
 {
     const Canvas* root = rootCanvas();
-    return root->renderMode == RenderMode::WorldSpace ? root->worldToScreen : glm::mat4(1.0f);
+    if (root->renderMode == RenderMode::WorldSpace) return root->worldToScreen;
+    // A screen canvas kept under a moving object (a player rig) still covers the screen: its
+    // pixels are measured in its parent's space.
+    const Transform* holder = root->transform().parent();
+    return holder ? holder->worldToLocalMatrix() : glm::mat4(1.0f);
 }
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }

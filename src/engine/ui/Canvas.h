@@ -33,8 +33,8 @@ public:
     // True for a canvas with no canvas above it: that one sorts, scales and covers the screen.
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
-    // The matrix that takes this canvas's world points to the screen: identity for screen-space
-    // canvases, whose world units are pixels.
+    // The matrix that takes this canvas's world points to the screen. Screen-space canvases are
+    // laid out in pixels within their parent's space, so for them it only undoes the parent.
     glm::mat4 WorldToScreenMatrix() const;
     RectTransform* rectTransform() const;
 

@@ -121,6 +121,22 @@ TEST_F(LayoutTest, OffsetsMoveOneEdgeAndKeepTheOther)
     EXPECT_EQ(rect.sizeDelta, Vector2(120, 80));
 }
 
+TEST_F(LayoutTest, AScreenCanvasUnderAMovingObjectStillCoversTheScreen)
+{
+    GameObject* rig = GameObject::Create("PlayerRig");
+    rig->transform().SetLocalPosition(Vector3(30, -7, 12));
+    rig->transform().SetLocalEulerAngles(Vector3(0, 40, 0));
+    Canvas& hud = MakeCanvas("HUD");
+    hud.transform().SetParent(&rig->transform(), false);
+    RectTransform& ammo = MakeElement("Ammo", hud.transform(), Vector2(100, 40));
+    ammo.SetAnchors(Vector2(1, 0), Vector2(1, 0));
+    ammo.pivot = Vector2(1, 0);
+
+    ExpectRect(ammo.GetScreenRect(), Rect::MinMax(1180, 0, 1280, 40));
+    ammo.gameObject().AddComponent<Image>();
+    EXPECT_EQ(events().Raycast(Vector2(1270, 10)), &ammo.gameObject());
+}
+
 TEST_F(LayoutTest, AnElementMovedToAnotherLayerTakesThatLayersPlace)
 {
     Canvas& hud = MakeCanvas("HUD");
