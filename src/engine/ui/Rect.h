@@ -32,10 +32,6 @@ struct Rect {
     {
         return point.x >= xMin() && point.x <= xMax() && point.y >= yMin() && point.y <= yMax();
     }
-    bool Overlaps(const Rect& other) const
-    {
-        return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
-    }
 
     bool operator==(const Rect&) const = default;
 };

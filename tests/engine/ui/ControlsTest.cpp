@@ -59,7 +59,11 @@ TEST_F(ControlsTest, TogglesInAGroupAreExclusive)
         EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{tabs[2]});
         EXPECT_TRUE(heard.empty()) << "a restored setting tells nobody";
 
+        group->SetAllTogglesOff();
+        EXPECT_FALSE(group->AnyTogglesOn()) << "clearing the group works whatever it allows";
+
         tabs[2]->SetGroup(nullptr);
+        tabs[2]->SetIsOn(true);
         tabs[0]->SetIsOn(true);
         EXPECT_TRUE(tabs[2]->isOn()) << "a toggle that left the group is on its own";
         DestroyEverything();

@@ -268,6 +268,10 @@ TEST_F(EventSystemTest, AFailingListenerIsReportedAndTheOthersStillHearTheClick)
 
     EXPECT_FALSE(events().Click(*GameObject::Create("Loose")));
     EXPECT_TRUE(capture.Contains("Click on 'Loose': it is not an active element of a canvas"));
+
+    GameObject::Create("Flat")->AddComponent<Canvas>();
+    EXPECT_TRUE(capture.Contains("Canvas of 'Flat' needs a rectangle transform"));
+    EXPECT_EQ(events().CanvasesInDrawOrder().size(), 1u) << "and is left out";
 }
 
 TEST_F(EventSystemTest, AWorldSpaceCanvasIsHitThroughItsCameraProjection)
