@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -45,9 +47,9 @@ protected:
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() /
-        ("fireline-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                    ("fireline-ui-" + std::to_string(::getpid()) + "-" +
+                                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(ContentTest, GreyboxSpritesLoadByResourcePathOnce)
