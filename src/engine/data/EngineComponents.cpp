@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -29,6 +30,7 @@ void RegisterEngineComponents()
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
     registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<RectMask>("RectMask");
 }
 
 } // namespace engine

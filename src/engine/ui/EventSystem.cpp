@@ -15,6 +15,7 @@
 #include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/PointerDownHandler.h"
 #include "engine/ui/PointerUpHandler.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SelectHandler.h"
 #include "engine/ui/TextInputHandler.h"
@@ -90,6 +91,8 @@ Graphic* RaycastBelow(RectTransform& element, const Rect& ownRect, const glm::ma
     GameObject& object = element.gameObject();
     if (!object.activeInHierarchy()) return nullptr;
     for (const auto& component : object.components()) {
+        if (const auto* mask = dynamic_cast<const RectMask*>(component.get()))
+            if (mask->enabled() && !element.ContainsScreenPoint(ownRect, toScreen, point)) return nullptr;
         const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
         if (!group || !group->enabled()) continue;
         if (group->ignoreParentGroups) state = GroupState{group->alpha, group->blocksRaycasts};

@@ -19,8 +19,8 @@ class Graphic;
 // three calls with screen points in pixels (origin bottom-left, y up). A press hits the topmost
 // graphic under it (canvases by sortingOrder, then later siblings over earlier ones) among the
 // active, enabled raycastTarget graphics whose canvas groups let rays through and are not fully
-// transparent; each event then goes to the nearest object at or above the hit that handles it:
-// down, up, click (down and up on the same element), begin drag once the pointer has moved
+// transparent, and that no RectMask above clips away; each event then goes to the nearest object at or above the hit
+// that handles it: down, up, click (down and up on the same element), begin drag once the pointer has moved
 // dragThreshold pixels, drag, drop and end drag. It also holds the selected object, which
 // receives typed text.
 class EventSystem : public Subsystem {

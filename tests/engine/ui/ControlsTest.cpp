@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -191,6 +192,19 @@ TEST_F(ScrollRectTest, AListDraggedFromOneOfItsButtonsScrollsWithoutClickingIt)
 
     events().Click(onButton + Vector2(0, 60));
     EXPECT_EQ(clicks, 1) << "a tap still buys";
+}
+
+TEST_F(ScrollRectTest, AMaskedViewHidesAndShieldsTheRowsThatLeftIt)
+{
+    scroll->gameObject().AddComponent<RectMask>();
+    GameObject& item = buy->gameObject();
+    EXPECT_EQ(RectMask::ScreenClipRect(item), Rect::MinMax(490, 260, 790, 460));
+
+    Drag(Vector2(640, 300), Vector2(640, 360)); // the item now spans y 445-495, the view ends at 460
+    EXPECT_EQ(events().Raycast(Vector2(640, 480)), nullptr);
+    events().Click(Vector2(640, 480));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(events().Raycast(Vector2(640, 455)), &item) << "its part still inside the view takes touches";
 }
 
 TEST_F(ControlsTest, AnInputFieldTakesWhatItsContentTypeAndLimitAllow)
