@@ -85,7 +85,7 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
 
     // Interface objects get a rectangle transform, and so does everything built inside one.
     const JsonValue* rectValue = description.Find("rect");
-    const bool interfaceObject = rectValue || dynamic_cast<RectTransform*>(parent);
+    const bool interfaceObject = rectValue || RectTransform::Of(parent);
 
     bool active = true;
     GameObject* object = nullptr;
@@ -119,12 +119,12 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
 
     Transform& transform = object->transform();
     if (rectValue) {
-        auto* rect = dynamic_cast<RectTransform*>(&transform);
+        auto* rect = RectTransform::Of(&transform);
         if (!rect) context_.Fail(*rectValue, "the template's root is not an interface object, so it has no rect");
         ReadRect(*rectValue, *rect, context_);
     }
     if (const JsonValue* value = description.Find("position")) {
-        if (dynamic_cast<RectTransform*>(transform.parent()))
+        if (RectTransform::Of(transform.parent()))
             context_.Fail(*value, "an interface element is placed by its rect (anchoredPosition), not by a position");
         Vector3 position;
         FieldCodec<Vector3>::Read(*value, position, context_);
@@ -292,7 +292,7 @@ GameObject& ObjectBuilder::CloneObject(const GameObject& original, Transform* pa
                                        std::vector<std::pair<const Component*, Component*>>& copies, bool top)
 {
     const Transform& from = original.transform();
-    const auto* fromRect = dynamic_cast<const RectTransform*>(&from);
+    const auto* fromRect = RectTransform::Of(&from);
     GameObject& copy = fromRect ? *GameObject::CreateWith<RectTransform>(original.name(), parent)
                                 : *GameObject::Create(original.name(), parent);
     if (fromRect) {

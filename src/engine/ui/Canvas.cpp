@@ -58,7 +58,7 @@ glm::mat4 Canvas::WorldToScreenMatrix() const
     return holder ? holder->worldToLocalMatrix() : glm::mat4(1.0f);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(&transform()); }
 
 void Canvas::UpdateLayout()
 {

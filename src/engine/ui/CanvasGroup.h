@@ -8,7 +8,7 @@ namespace engine {
 // Fades, locks or hides a whole branch of an interface at once. Alpha multiplies down the
 // hierarchy; interactable and blocksRaycasts are and-ed down; a group with ignoreParentGroups
 // starts afresh from its own values.
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.0f;
     bool interactable = true;

@@ -91,16 +91,23 @@ Graphic* RaycastBelow(RectTransform& element, const Rect& ownRect, const glm::ma
     GameObject& object = element.gameObject();
     if (!object.activeInHierarchy()) return nullptr;
     for (const auto& component : object.components()) {
-        if (const auto* mask = dynamic_cast<const RectMask*>(component.get()))
-            if (mask->enabled() && !element.ContainsScreenPoint(ownRect, toScreen, point)) return nullptr;
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (!group || !group->enabled()) continue;
+        // Exact types: both classes are final, and this runs for every element on every touch.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(RectMask)) {
+            if (static_cast<const RectMask&>(*component).enabled() &&
+                !element.ContainsScreenPoint(ownRect, toScreen, point))
+                return nullptr;
+            continue;
+        }
+        if (type != typeid(CanvasGroup)) continue;
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (!group->enabled()) continue;
         if (group->ignoreParentGroups) state = GroupState{group->alpha, group->blocksRaycasts};
         else state = GroupState{state.alpha * group->alpha, state.blocksRaycasts && group->blocksRaycasts};
     }
     const auto& children = element.children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        auto* childRect = dynamic_cast<RectTransform*>(*child);
+        auto* childRect = RectTransform::Of(*child);
         if (!childRect) continue;
         if (Graphic* hit = RaycastBelow(*childRect, childRect->RectWithin(ownRect), toScreen, point, state)) return hit;
     }
@@ -281,7 +288,7 @@ const PointerEventData* EventSystem::pointer(int pointerId) const
 
 bool EventSystem::Click(GameObject& element)
 {
-    auto* rect = dynamic_cast<RectTransform*>(&element.transform());
+    auto* rect = RectTransform::Of(&element.transform());
     const Canvas* canvas = rect ? rect->rootCanvas() : nullptr;
     if (!canvas || !element.activeInHierarchy()) {
         Log::Error("Click on '{}': it is not an active element of a canvas", element.name());

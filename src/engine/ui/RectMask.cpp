@@ -13,7 +13,7 @@ std::optional<Rect> RectMask::ScreenClipRect(const GameObject& object)
     std::optional<Rect> clip;
     for (Transform* at = &object.transform(); at; at = at->parent()) {
         const auto* mask = at->gameObject().GetComponent<RectMask>();
-        auto* rect = dynamic_cast<RectTransform*>(at);
+        auto* rect = RectTransform::Of(at);
         if (!mask || !mask->isActiveAndEnabled() || !rect) continue;
         const Canvas* canvas = rect->rootCanvas();
         if (!canvas) continue;

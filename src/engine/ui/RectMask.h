@@ -11,7 +11,7 @@ class GameObject;
 
 // Clips what lies below it to its own rectangle: the renderer scissors its children's drawing and
 // pointers outside it reach none of them (the rows of a scrolled list that left the view).
-class RectMask : public Behaviour {
+class RectMask final : public Behaviour {
 public:
     // The screen rectangle that the enabled masks at and above `object` leave visible; nothing
     // when no mask clips it.

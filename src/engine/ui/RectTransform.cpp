@@ -46,7 +46,7 @@ void RectTransform::SetOffsetMax(const glm::vec2& offset)
 
 Rect RectTransform::ParentRect() const
 {
-    if (const auto* parentRect = dynamic_cast<const RectTransform*>(parent())) return parentRect->rect();
+    if (const auto* parentRect = RectTransform::Of(parent())) return parentRect->rect();
     return {};
 }
 
@@ -84,7 +84,7 @@ void RectTransform::ApplyLayout(const Rect& parentRect)
     }
     // At the top of a hierarchy (a world-space canvas) nothing lays the rectangle out: its
     // position is its own.
-    if (!dynamic_cast<const RectTransform*>(parent())) return;
+    if (!RectTransform::Of(parent())) return;
     const glm::vec2 anchorPoint =
         glm::vec2(anchorMin) + (glm::vec2(anchorMax) - glm::vec2(anchorMin)) * glm::vec2(pivot);
     const glm::vec2 place = glm::vec2(parentRect.min()) + parentRect.size() * anchorPoint + glm::vec2(anchoredPosition);
@@ -95,7 +95,7 @@ void RectTransform::ApplyLayout(const Rect& parentRect)
 void RectTransform::ApplyLayoutBelow(const Rect& ownRect)
 {
     for (Transform* child : children()) {
-        auto* childRect = dynamic_cast<RectTransform*>(child);
+        auto* childRect = RectTransform::Of(child);
         if (!childRect) continue;
         childRect->ApplyLayout(ownRect);
         childRect->ApplyLayoutBelow(childRect->RectWithin(ownRect));
@@ -106,7 +106,7 @@ void RectTransform::UpdateLayout()
 {
     std::vector<RectTransform*> chain;
     for (Transform* at = this; at; at = at->parent()) {
-        auto* rectAt = dynamic_cast<RectTransform*>(at);
+        auto* rectAt = RectTransform::Of(at);
         if (!rectAt) break;
         chain.push_back(rectAt);
     }

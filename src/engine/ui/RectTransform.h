@@ -7,6 +7,7 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <typeinfo>
 
 namespace engine {
 
@@ -20,8 +21,21 @@ class Canvas;
 // anchoredPosition. The root of a screen-space canvas is placed by its canvas to cover the screen,
 // in screen pixels; any other rectangle at the top of its hierarchy (a world-space canvas) keeps
 // its own position and takes its size from sizeDelta.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
+    // The transform as a rectangle, or nullptr for a plain one. Layout and hit tests ask this of
+    // every element, so it compares types instead of searching the class tree.
+    static RectTransform* Of(Transform* transform)
+    {
+        return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<RectTransform*>(transform)
+                                                                        : nullptr;
+    }
+    static const RectTransform* Of(const Transform* transform)
+    {
+        return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<const RectTransform*>(transform)
+                                                                        : nullptr;
+    }
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -13,7 +13,7 @@ namespace engine {
 RectTransform* ScrollRect::View() const
 {
     if (RectTransform* view = viewport.get()) return view;
-    return dynamic_cast<RectTransform*>(&transform());
+    return RectTransform::Of(&transform());
 }
 
 Rect ScrollRect::ContentBounds()
@@ -37,7 +37,7 @@ bool ScrollRect::PointerInContentSpace(const glm::vec2& screenPoint, Vector2& lo
 {
     RectTransform* moved = content.get();
     if (!moved) return false;
-    auto* space = dynamic_cast<RectTransform*>(moved->parent());
+    auto* space = RectTransform::Of(moved->parent());
     if (!space) space = View();
     const Canvas* canvas = space ? space->rootCanvas() : nullptr;
     return canvas && space->ScreenPointToLocalPoint(*canvas, screenPoint, local);

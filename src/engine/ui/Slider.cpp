@@ -76,10 +76,10 @@ void Slider::UpdateVisuals()
 RectTransform* Slider::DragArea() const
 {
     if (const RectTransform* handle = handleRect.get())
-        if (auto* area = dynamic_cast<RectTransform*>(handle->parent())) return area;
+        if (auto* area = RectTransform::Of(handle->parent())) return area;
     if (const RectTransform* fill = fillRect.get())
-        if (auto* area = dynamic_cast<RectTransform*>(fill->parent())) return area;
-    return dynamic_cast<RectTransform*>(&transform());
+        if (auto* area = RectTransform::Of(fill->parent())) return area;
+    return RectTransform::Of(&transform());
 }
 
 void Slider::UpdateFromPointer(const glm::vec2& screenPoint)
