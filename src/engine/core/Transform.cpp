@@ -205,6 +205,8 @@ void Transform::SetSiblingIndex(int index)
     Scene* scene = gameObject().scene();
     Unlink();
     Link(parent_, scene, index);
+    // A new sibling order changes what is drawn over what, so watchers must see it.
+    ++changeCount_;
     OnTransformChanged();
 }
 

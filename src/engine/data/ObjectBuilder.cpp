@@ -6,6 +6,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/JsonError.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -15,14 +16,41 @@
 namespace engine {
 
 namespace {
-constexpr std::array kObjectKeys = {"name",  "tag",      "layer",      "active",   "position",
-                                    "rotation", "scale", "components", "children", "template"};
+constexpr std::array kObjectKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                    "scale", "components", "children", "template", "rect"};
 
 bool IsObjectKey(std::string_view key)
 {
     for (const char* known : kObjectKeys)
         if (key == known) return true;
     return false;
+}
+
+const std::vector<FieldInfo>& RectFields()
+{
+    static const std::vector<FieldInfo> fields = DescribeFields<RectTransform>();
+    return fields;
+}
+
+std::string RectFieldNames()
+{
+    std::string names;
+    for (const FieldInfo& field : RectFields()) names += (names.empty() ? "" : ", ") + field.name;
+    return names;
+}
+
+// Sets the listed layout values of an interface object's rectangle.
+void ReadRect(const JsonValue& rect, RectTransform& transform, LoadContext& context)
+{
+    if (!rect.IsObject()) context.FailExpected(rect, "an object of rectangle values (" + RectFieldNames() + ")");
+    for (const auto& [key, value] : rect.members()) {
+        auto fieldScope = context.FieldScope("rect." + key);
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo& candidate : RectFields())
+            if (candidate.name == key) field = &candidate;
+        if (!field) context.Fail(value, fmt::format("unknown rectangle value (a rect has {})", RectFieldNames()));
+        field->read(&transform, value, context);
+    }
 }
 
 const JsonValue* StringMember(const JsonValue& description, std::string_view key, LoadContext& context)
@@ -46,7 +74,7 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         if (!IsObjectKey(key)) {
             context_.Fail(value, fmt::format("unknown key '{}' (an object has {})", key,
                                              "name, tag, layer, active, position, rotation, scale, components, "
-                                             "children, template"));
+                                             "children, template, rect"));
         }
 
     const JsonValue* nameValue = StringMember(description, "name", context_);
@@ -54,6 +82,10 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
     std::string name = nameValue ? nameValue->AsString() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto objectScope = context_.ObjectScope(path.empty() ? "(unnamed)" : path);
+
+    // Interface objects get a rectangle transform, and so does everything built inside one.
+    const JsonValue* rectValue = description.Find("rect");
+    const bool interfaceObject = rectValue || RectTransform::Of(parent);
 
     bool active = true;
     GameObject* object = nullptr;
@@ -65,7 +97,9 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         }
         object->SetName(name);
     } else {
-        object = GameObject::Create(name.empty() ? "GameObject" : name, parent);
+        const std::string objectName = name.empty() ? "GameObject" : name;
+        object = interfaceObject ? GameObject::CreateWith<RectTransform>(objectName, parent)
+                                 : GameObject::Create(objectName, parent);
         // Held asleep until everything is built; children sleep because their top does.
         if (top) object->SetActive(false);
     }
@@ -84,7 +118,14 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
     if (const JsonValue* value = description.Find("active")) FieldCodec<bool>::Read(*value, active, context_);
 
     Transform& transform = object->transform();
+    if (rectValue) {
+        auto* rect = RectTransform::Of(&transform);
+        if (!rect) context_.Fail(*rectValue, "the template's root is not an interface object, so it has no rect");
+        ReadRect(*rectValue, *rect, context_);
+    }
     if (const JsonValue* value = description.Find("position")) {
+        if (RectTransform::Of(transform.parent()))
+            context_.Fail(*value, "an interface element is placed by its rect (anchoredPosition), not by a position");
         Vector3 position;
         FieldCodec<Vector3>::Read(*value, position, context_);
         transform.SetLocalPosition(position);
@@ -253,12 +294,18 @@ GameObject& ObjectBuilder::Clone(const GameObject& original, Transform* parent, 
 GameObject& ObjectBuilder::CloneObject(const GameObject& original, Transform* parent, CloneContext& clones,
                                        std::vector<std::pair<const Component*, Component*>>& copies, bool top)
 {
-    GameObject& copy = *GameObject::Create(original.name(), parent);
+    const Transform& from = original.transform();
+    const auto* fromRect = RectTransform::Of(&from);
+    GameObject& copy = fromRect ? *GameObject::CreateWith<RectTransform>(original.name(), parent)
+                                : *GameObject::Create(original.name(), parent);
+    if (fromRect) {
+        auto* toRect = static_cast<RectTransform*>(&copy.transform());
+        for (const FieldInfo& field : RectFields()) field.copy(fromRect, toRect, clones);
+    }
     // The top copy sleeps until its fields are in; the rest sleep because it does.
     if (top) copy.SetActive(false);
     copy.SetTag(original.tag());
     copy.SetLayer(original.layer());
-    const Transform& from = original.transform();
     copy.transform().SetLocalPosition(from.localPosition());
     copy.transform().SetLocalRotation(from.localRotation());
     copy.transform().SetLocalScale(from.localScale());

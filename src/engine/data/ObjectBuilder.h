@@ -22,6 +22,10 @@ struct ComponentType;
 //     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "DestroyAfterTime", "enabled": true, "seconds": 3 } ],
 //     "children": [ ... ] }
+// An interface object has a "rect" in place of a position, and is built with a RectTransform, as
+// is everything inside it:
+//   { "name": "CloseButton", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+//     "sizeDelta": [64, 64], "anchoredPosition": [-8, -8] }, "components": [ ... ] }
 // or an instance of a template, whose keys override the template's:
 //   { "template": "Templates/Props/Crate", "name": "Crate 2", "position": [4, 0, 0],
 //     "components": [ { "type": "DestroyAfterTime", "seconds": 5 } ] }

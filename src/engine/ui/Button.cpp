@@ -6,9 +6,11 @@ namespace engine {
 
 void Button::Click()
 {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+    if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::Describe(FieldList<Button> fields) { fields.Field("interactable", &Button::interactable); }
+void Button::OnPointerClick(const PointerEventData&) { Click(); }
+
+void Button::Describe(FieldList<Button> fields) { Selectable::Describe(fields.Base<Selectable>()); }
 
 } // namespace engine
