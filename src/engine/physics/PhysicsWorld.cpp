@@ -238,6 +238,13 @@ struct QueryShape {
     }
 };
 
+std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collider& b)
+{
+    const std::int64_t x = a.GetInstanceID();
+    const std::int64_t y = b.GetInstanceID();
+    return x < y ? std::pair(x, y) : std::pair(y, x);
+}
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 {
@@ -290,8 +297,7 @@ PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetOrAddSubsystem<
 bool PhysicsWorld::IgnoredPair(const Collider& a, const Collider& b) const
 {
     if (ignoredPairs_.empty()) return false;
-    const auto ids = std::minmax(a.GetInstanceID(), b.GetInstanceID());
-    return ignoredPairs_.contains({ids.first, ids.second});
+    return ignoredPairs_.contains(OrderedIds(a, b));
 }
 
 bool PhysicsWorld::EntriesCollide(const ColliderEntry& a, const ColliderEntry& b) const
@@ -304,14 +310,18 @@ bool PhysicsWorld::EntriesCollide(const ColliderEntry& a, const ColliderEntry& b
 
 bool PhysicsWorld::BodyCollidesWith(const BodyEntry& body, const ColliderEntry& other) const
 {
-    if (other.body || other.trigger || body.children.empty() || !LayersCollide(body.layer, other.layer)) return false;
+    if (body.rigidbody->isKinematic_ || other.body || other.trigger || body.children.empty() ||
+        !LayersCollide(body.layer, other.layer))
+        return false;
     return std::none_of(body.children.begin(), body.children.end(),
                         [&](const ColliderEntry* child) { return IgnoredPair(*child->collider, *other.collider); });
 }
 
 bool PhysicsWorld::BodiesCollide(const BodyEntry& a, const BodyEntry& b) const
 {
-    if (a.children.empty() || b.children.empty() || !LayersCollide(a.layer, b.layer)) return false;
+    if ((a.rigidbody->isKinematic_ && b.rigidbody->isKinematic_) || a.children.empty() || b.children.empty() ||
+        !LayersCollide(a.layer, b.layer))
+        return false;
     for (const ColliderEntry* x : a.children)
         for (const ColliderEntry* y : b.children)
             if (IgnoredPair(*x->collider, *y->collider)) return false;
@@ -676,9 +686,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore)
 {
-    const auto ids = std::minmax(a.GetInstanceID(), b.GetInstanceID());
-    const bool changed = ignore ? ignoredPairs_.insert({ids.first, ids.second}).second
-                                : ignoredPairs_.erase({ids.first, ids.second}) > 0;
+    const auto ids = OrderedIds(a, b);
+    const bool changed = ignore ? ignoredPairs_.insert(ids).second : ignoredPairs_.erase(ids) > 0;
     if (!changed) return;
     ReinsertWhere([&](const ColliderEntry& entry) { return entry.collider == &a || entry.collider == &b; },
                   [&](const BodyEntry& entry) {
@@ -846,6 +855,12 @@ void PhysicsWorld::OnObjectDestroying(GameObject& object)
 {
     for (Collider* collider : object.GetComponents<Collider>()) RemoveCollider(*collider);
     for (Rigidbody* rigidbody : object.GetComponents<Rigidbody>()) RemoveBody(*rigidbody);
+}
+
+void PhysicsWorld::OnSceneUnloading(Scene& scene)
+{
+    const auto inScene = [&](const Ref<Collider>& collider) { return collider && collider->gameObject().scene() == &scene; };
+    std::erase_if(pairs_, [&](const auto& pair) { return inScene(pair.second.a) || inScene(pair.second.b); });
 }
 
 // ---- contacts

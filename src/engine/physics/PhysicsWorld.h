@@ -80,6 +80,8 @@ public:
     void FixedStep(float fixedDeltaTime) override;
     void AnimateStep(float deltaTime, float unscaledDeltaTime) override;
     void OnObjectDestroying(GameObject& object) override;
+    // A scene going away ends its contacts without exits.
+    void OnSceneUnloading(Scene& scene) override;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
