@@ -21,6 +21,15 @@ struct ColliderEntry;
 // it, it stays where its transform puts it (following the transform when that moves); with one,
 // it is part of that body (several colliders under one body make a compound body). A trigger
 // does not collide: it reports what overlaps it. Colliders take the lossy scale of their transform.
+//
+// Contacts: a trigger pair is reported while at least one of the two is a trigger and they
+// overlap, with or without rigid bodies; a collision pair needs at least one non-kinematic body.
+// Enter, stay and exit go after each physics step to every behaviour of both objects (enabled or
+// not), and for a collider on a body below its object also to the body's object. A collider that
+// is disabled, deactivated or destroyed gets its exits at once; a pair that starts being ignored
+// gets them after the next step; a scene being unloaded drops its pairs without exits.
+// A compound body collides as a whole on its rigid body's layer; its colliders' own layers count
+// for triggers and queries.
 class Collider : public Behaviour {
 public:
     ~Collider() override;

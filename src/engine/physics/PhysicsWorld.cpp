@@ -803,7 +803,12 @@ void PhysicsWorld::WriteBackAfterStep()
         const btVector3 spin = body.getAngularVelocity();
         if (spin.length() > rigidbody.maxAngularVelocity_)
             body.setAngularVelocity(spin * (rigidbody.maxAngularVelocity_ / spin.length()));
-        if (!body.isActive()) continue;
+        if (!body.isActive()) {
+            // Asleep: nothing left to interpolate towards.
+            entry.previousPosition = entry.currentPosition;
+            entry.previousRotation = entry.currentRotation;
+            continue;
+        }
         const btTransform& pose = body.getWorldTransform();
         const glm::quat rotation = glm::normalize(ToGlm(pose.getRotation()));
         const glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * entry.centerOfMass;

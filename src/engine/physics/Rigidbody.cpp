@@ -6,7 +6,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace engine {
 
@@ -16,8 +16,6 @@ btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 } // namespace
-
-Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Validate()
 {
@@ -55,10 +53,7 @@ void Rigidbody::SetMass(float mass)
     if (entry_) PhysicsWorld::Get().RebuildBodyOf(*this);
 }
 
-void Rigidbody::SetDrag(float drag)
-{
-    drag_ = std::max(drag, 0.0f);
-}
+void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
 
 void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
 

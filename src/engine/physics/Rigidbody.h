@@ -44,8 +44,6 @@ constexpr bool operator&(RigidbodyConstraints a, RigidbodyConstraints b)
 // Settings take effect at once, also while the body is disabled (they apply when it comes back).
 class Rigidbody : public Behaviour {
 public:
-    ~Rigidbody() override;
-
     float mass() const { return mass_; }
     // A mass of zero or below is refused with an error in the log.
     void SetMass(float mass);
