@@ -180,9 +180,10 @@ TEST_F(ColliderTest, FrictionCombinesByTheHigherPriorityModeAndDecidesWhetherABo
         {"average of high values", 0.9f, Combine::Average, 0.8f, Combine::Average, false},
         {"average of low values", 0.2f, Combine::Average, 0.3f, Combine::Average, true},
         {"average of both", 1.0f, Combine::Average, 0.0f, Combine::Average, true},
-        {"minimum beats average", 0.9f, Combine::Average, 0.1f, Combine::Minimum, true},
+        {"minimum beats average", 1.0f, Combine::Average, 0.3f, Combine::Minimum, true},
         {"maximum beats minimum", 0.9f, Combine::Maximum, 0.1f, Combine::Minimum, false},
-        {"multiply beats minimum", 0.9f, Combine::Minimum, 0.7f, Combine::Multiply, false},
+        {"multiply beats average", 1.0f, Combine::Average, 0.5f, Combine::Multiply, true},
+        {"maximum beats multiply", 0.5f, Combine::Multiply, 0.9f, Combine::Maximum, false},
         {"multiply of two middles", 0.7f, Combine::Multiply, 0.7f, Combine::Average, true},
     };
     EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.9f, Combine::Minimum, 0.7f, Combine::Multiply), 0.63f);

@@ -204,6 +204,22 @@ TEST_F(ContactTest, ACompoundBodyTellsBothTheTouchingChildAndTheBodysObject)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Cart CollisionEnter Ground"), lines.end());
 }
 
+TEST_F(ContactTest, ATriggerCarriedByAFallingBodyMeetsWhatItFallsThrough)
+{
+    MakeBox("Gate", {0, 2, 0}, {4, 0.5f, 4});
+    GameObject* drone = GameObject::Create("Drone");
+    drone->transform().SetPosition({0, 6, 0});
+    drone->AddComponent<Rigidbody>();
+    GameObject* sensor = GameObject::Create("Sensor", &drone->transform());
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    Listen(*drone);
+    Steps(90);
+    // A body of nothing but a trigger falls through everything, telling its object on the way.
+    EXPECT_EQ(Take(), (Lines{"Drone TriggerEnter Gate", "Drone TriggerStay Gate", "Drone TriggerExit Gate"}));
+    EXPECT_LT(drone->transform().position().y, 0.0f);
+}
+
 TEST_F(ContactTest, LayerMatrixChangesApplyAtOnceAndEndPairsThatStartBeingIgnored)
 {
     constexpr int kFloor = 8, kCrates = 9;

@@ -39,6 +39,16 @@ TEST_F(RigidbodyTest, ABodyFallsUnderGravityAndWritesItsTransform)
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
 }
 
+TEST_F(RigidbodyTest, TheStepFollowsTheFixedTimeStepWhenItChanges)
+{
+    Rigidbody* body = AddBody(*MakeSphere("Ball", {0, 0, 0}));
+    runtime.RunFor(0.5f, 0.02f);
+    testing::UseStep(0.005f);
+    runtime.RunFor(0.5f, 0.02f);
+    EXPECT_NEAR(body->velocity().y, -9.81f, 0.05f);
+    EXPECT_NEAR(body->transform().position().y, -0.5f * 9.81f, 0.15f);
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityByMassAndStep)
 {
     struct Case {
@@ -107,6 +117,20 @@ TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxes)
     body->SetConstraints(RigidbodyConstraints::None);
     Steps(10);
     EXPECT_LT(body->transform().position().y, -0.1f);
+}
+
+TEST_F(RigidbodyTest, ChangingMassKinematicsOrShapeKeepsAMovingBodyMoving)
+{
+    Rigidbody* body = AddBody(*MakeSphere("Ball", {0, 0, 0}), false);
+    body->SetVelocity({3, 0, 0});
+    Steps(1);
+    body->SetMass(5.0f);
+    body->gameObject().AddComponent<BoxCollider>();
+    body->SetIsKinematic(true);
+    body->SetIsKinematic(false);
+    Steps(1);
+    EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(body->transform().position().x, 0.12f, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, DragSlowsABodyDown)
