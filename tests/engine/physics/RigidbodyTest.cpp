@@ -131,6 +131,14 @@ TEST_F(RigidbodyTest, ChangingMassKinematicsOrShapeKeepsAMovingBodyMoving)
     Steps(1);
     EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f);
     EXPECT_NEAR(body->transform().position().x, 0.12f, 1e-4f);
+
+    // A disabled body keeps its velocity for when it comes back.
+    body->SetEnabled(false);
+    EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f);
+    Steps(1);
+    body->SetEnabled(true);
+    Steps(1);
+    EXPECT_NEAR(body->transform().position().x, 0.18f, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, DragSlowsABodyDown)
