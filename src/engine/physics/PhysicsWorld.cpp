@@ -245,6 +245,18 @@ std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collid
     return x < y ? std::pair(x, y) : std::pair(y, x);
 }
 
+// The colliders the shape touches or overlaps where it stands.
+std::vector<const btCollisionObject*> Touching(btCollisionWorld& world, const QueryShape& query,
+                                              const PhysicsWorld::QueryOptions& options)
+{
+    btCollisionObject object;
+    object.setCollisionShape(query.shape.get());
+    object.setWorldTransform(Pose(query.center, query.rotation));
+    OverlapCollector collector(options, object);
+    world.contactTest(&object, collector);
+    return std::move(collector.found);
+}
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 {
@@ -870,11 +882,6 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene)
 
 // ---- contacts
 
-ColliderEntry* PhysicsWorld::EntryOf(const btCollisionObject* object, int childIndex) const
-{
-    return Resolve(object, childIndex);
-}
-
 void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
 {
     const int manifolds = dispatcher_->getNumManifolds();
@@ -886,8 +893,8 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > (overlapOnly ? 0.0f : kTouchDistance)) continue;
-            ColliderEntry* entry0 = EntryOf(object0, point.m_index0);
-            ColliderEntry* entry1 = EntryOf(object1, point.m_index1);
+            ColliderEntry* entry0 = Resolve(object0, point.m_index0);
+            ColliderEntry* entry1 = Resolve(object1, point.m_index1);
             if (!entry0 || !entry1) continue;
             const bool trigger = entry0->trigger || entry1->trigger;
             if (trigger != overlapOnly) continue;
@@ -1082,13 +1089,22 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
                                             bool all)
 {
     const QueryShape query(point1, point2, radius);
+    // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
+    const std::vector<const btCollisionObject*> starting = Touching(*world_, query, options);
+    std::vector<RaycastHit> hits;
+    for (const btCollisionObject* object : starting) {
+        hits.push_back(MakeHit(object, query.center, -direction, 0.0f));
+        if (!all) return hits;
+    }
+
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(query.center + direction * distance, query.rotation);
     SweepCollector collector(options, all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
+    std::erase_if(collector.hits, [&](const RawHit& raw) {
+        return std::find(starting.begin(), starting.end(), raw.object) != starting.end();
+    });
     KeepNearestPerCollider(collector.hits);
-    std::vector<RaycastHit> hits;
-    hits.reserve(collector.hits.size());
     for (const RawHit& raw : collector.hits) {
         if (raw.fraction <= 0)
             hits.push_back(MakeHit(raw.object, query.center, -direction, 0.0f));
@@ -1101,15 +1117,9 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                              const QueryOptions& options, bool firstOnly)
 {
-    const QueryShape query(point1, point2, radius);
-    btCollisionObject object;
-    object.setCollisionShape(query.shape.get());
-    object.setWorldTransform(Pose(query.center, query.rotation));
-    OverlapCollector collector(options, object);
-    world_->contactTest(&object, collector);
     std::vector<Collider*> found;
-    for (const btCollisionObject* hit : collector.found) {
-        found.push_back(static_cast<const ColliderEntry*>(hit->getUserPointer())->collider);
+    for (const btCollisionObject* object : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+        found.push_back(static_cast<const ColliderEntry*>(object->getUserPointer())->collider);
         if (firstOnly) break;
     }
     return found;

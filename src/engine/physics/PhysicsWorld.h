@@ -164,8 +164,6 @@ private:
     void DeliverExitsOf(const Collider& collider);
     void Deliver(Phase phase, const PairKey& key, const Contact& contact);
 
-    ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
-
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -137,6 +137,17 @@ TEST_F(QueryTest, RaysFromInsideAColliderPassItWhileCastsReportItAtDistanceZero)
     EXPECT_EQ(hit.point, Vector3(0, 0, 5));
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-6f);
 
+    // The same for round shapes, whether the cast's centre is inside them or only its surface.
+    SphereCollider* orb = MakeSphere("Orb", {0, 0, -5}, 1.0f);
+    GameObject* pillarObject = GameObject::Create("Pillar");
+    pillarObject->transform().SetPosition({0, 0, -10});
+    CapsuleCollider* pillar = pillarObject->AddComponent<CapsuleCollider>();
+    for (const glm::vec3& start : {glm::vec3(0, 0, -5), glm::vec3(0, 0, -6.2f), glm::vec3(0, 0, -10)}) {
+        ASSERT_TRUE(Physics::SphereCast(start, 0.3f, {1, 0, 0}, hit, 10));
+        EXPECT_EQ(hit.collider, start.z < -8.0f ? static_cast<Collider*>(pillar) : orb);
+        EXPECT_EQ(hit.distance, 0.0f);
+    }
+
     const auto all = Physics::SphereCastAll({0, 0, 5}, 0.2f, {0, 0, 1}, 100, Physics::kAllLayers,
                                             QueryTriggerInteraction::Ignore);
     ASSERT_EQ(all.size(), 2u);
