@@ -178,7 +178,6 @@ private:
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
-    bool bodiesPending_ = false;
 };
 
 } // namespace engine
