@@ -1,8 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
@@ -115,5 +117,27 @@ void SphereCastRawBullet(benchmark::State& state)
     state.counters["hit %"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(SphereCastRawBullet);
+
+// A frame of a match: the 1,000 static props, a floor and 100 bodies tumbling on it, one physics step.
+void StepWithHundredBodies(benchmark::State& state)
+{
+    Scene scene;
+    engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({120, 1, 120});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-50.0f, 50.0f);
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject* crate = engine::GameObject::Create("Crate");
+        crate->transform().SetPosition({across(random), 8.0f, across(random)});
+        crate->AddComponent<engine::BoxCollider>();
+        crate->AddComponent<engine::Rigidbody>();
+    }
+    for (int i = 0; i < 120; ++i) scene.runtime.Tick(); // let them land and settle into contacts
+    for (auto _ : state) scene.runtime.Tick();
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(StepWithHundredBodies);
 
 } // namespace
