@@ -12,8 +12,6 @@ struct Bounds {
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
-    bool Contains(const glm::vec3& point) const;
-    bool Intersects(const Bounds& other) const;
 
     static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max);
 };

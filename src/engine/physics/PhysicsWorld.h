@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/BodyEntry.h"
+#include "engine/physics/ColliderEntry.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 
@@ -24,47 +26,6 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class GameObject;
-struct BodyEntry;
-
-// What the world keeps for one enabled collider. Every collider has a collision object of its
-// own, where its transform puts it: queries and trigger overlaps use it, and for a collider
-// without a rigid body it is also what bodies collide with. A collider on a rigid body is in
-// addition a child of that body's compound shape.
-struct ColliderEntry {
-    Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject object;
-    BodyEntry* body = nullptr;
-    int childIndex = -1;
-    std::uint64_t seenChange = 0;
-    glm::vec3 scale{1.0f};
-    int layer = 0;
-    bool trigger = false;
-    std::size_t slot = 0; // index in PhysicsWorld::colliders_
-};
-
-// What the world keeps for one enabled rigid body.
-struct BodyEntry {
-    Rigidbody* rigidbody = nullptr;
-    btDefaultMotionState motion;
-    btCompoundShape compound{false};
-    btEmptyShape empty;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> attached; // every collider moving with this body, triggers too
-    std::vector<ColliderEntry*> children; // the solid ones, in the order of the compound's children
-    glm::vec3 centerOfMass{0.0f};          // in the body's rotated, unscaled frame
-    std::uint64_t seenChange = 0;
-    std::optional<glm::vec3> movePosition;
-    std::optional<glm::quat> moveRotation;
-    glm::vec3 pendingAngularAcceleration{0.0f};
-    glm::vec3 velocityBeforeStep{0.0f};
-    // The poses of the last two steps, for interpolated transforms between steps.
-    glm::vec3 previousPosition{0.0f}, currentPosition{0.0f};
-    glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, currentRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int layer = 0;
-    bool needsRebuild = false;
-    std::size_t slot = 0; // index in PhysicsWorld::bodies_
-};
 
 // The physics of one runtime on Bullet: one discrete dynamics world, stepped once per fixed step
 // with no substeps, followed by the trigger and collision callbacks. Colliders and bodies come in
