@@ -5,6 +5,8 @@
 
 namespace engine {
 
+// A solid box in world space for the navigation mesh builder, which fills boxes rather than
+// taking their surfaces (the inside of a hollow box would otherwise become floor).
 struct NavigationBox {
     glm::vec3 center;
     glm::vec3 halfExtents;

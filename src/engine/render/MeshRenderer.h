@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/FieldListFwd.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

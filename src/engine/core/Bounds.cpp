@@ -1,8 +1,15 @@
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cmath>
 
 namespace engine {
+
+Bounds Bounds::FromMinMax(const glm::vec3& low, const glm::vec3& high)
+{
+    Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
+}
 
 void Bounds::SetMinMax(const glm::vec3& low, const glm::vec3& high)
 {

@@ -17,6 +17,7 @@ struct Bounds {
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
+    static Bounds FromMinMax(const glm::vec3& low, const glm::vec3& high);
     void SetMinMax(const glm::vec3& low, const glm::vec3& high);
     void Encapsulate(const glm::vec3& point);
     bool Contains(const glm::vec3& point) const;

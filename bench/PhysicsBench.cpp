@@ -1,0 +1,143 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kColliders = 1000;
+constexpr float kRayLength = 20.0f;
+constexpr float kCastRadius = 0.3f;
+
+// 1,000 boxes and spheres scattered over a 100 m square in a few storeys, like a greybox map,
+// and a fixed set of 20 m queries through it. The same world answers both our layer and raw Bullet.
+struct Scene {
+    engine::Runtime runtime;
+    struct Query {
+        glm::vec3 from, direction;
+    };
+    std::vector<Query> queries;
+
+    Scene()
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> across(-50.0f, 50.0f), height(0.0f, 6.0f), size(0.5f, 3.0f);
+        for (int i = 0; i < kColliders; ++i) {
+            engine::GameObject* object = engine::GameObject::Create("Prop");
+            object->transform().SetPosition({across(random), height(random), across(random)});
+            object->SetLayer(i % 4);
+            if (i % 3 == 0) object->AddComponent<engine::SphereCollider>()->SetRadius(size(random) * 0.5f);
+            else object->AddComponent<engine::BoxCollider>()->SetSize({size(random), size(random), size(random)});
+        }
+        runtime.Tick();
+        std::normal_distribution<float> normal;
+        for (int i = 0; i < 1024; ++i) {
+            const glm::vec3 direction = glm::normalize(glm::vec3(normal(random), normal(random) * 0.2f, normal(random)));
+            queries.push_back({{across(random), height(random), across(random)}, direction});
+        }
+    }
+    btDiscreteDynamicsWorld& world() { return engine::PhysicsWorld::Get().dynamicsWorld(); }
+};
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+void RaycastThroughPhysics(benchmark::State& state)
+{
+    Scene scene;
+    std::size_t i = 0, hits = 0;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        const auto& query = scene.queries[i++ & 1023];
+        hits += engine::Physics::Raycast(query.from, query.direction, hit, kRayLength) ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit %"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(RaycastThroughPhysics);
+
+void RaycastRawBullet(benchmark::State& state)
+{
+    Scene scene;
+    btDiscreteDynamicsWorld& world = scene.world();
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const auto& query = scene.queries[i++ & 1023];
+        const btVector3 from = Bt(query.from), to = Bt(query.from + query.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        world.rayTest(from, to, callback);
+        hits += callback.hasHit() ? 1 : 0;
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit %"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(RaycastRawBullet);
+
+void SphereCastThroughPhysics(benchmark::State& state)
+{
+    Scene scene;
+    std::size_t i = 0, hits = 0;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        const auto& query = scene.queries[i++ & 1023];
+        hits += engine::Physics::SphereCast(query.from, kCastRadius, query.direction, hit, kRayLength) ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["casts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit %"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(SphereCastThroughPhysics);
+
+void SphereCastRawBullet(benchmark::State& state)
+{
+    Scene scene;
+    btDiscreteDynamicsWorld& world = scene.world();
+    btSphereShape sphere(kCastRadius);
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const auto& query = scene.queries[i++ & 1023];
+        const btVector3 from = Bt(query.from), to = Bt(query.from + query.direction * kRayLength);
+        btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+        btCollisionWorld::ClosestConvexResultCallback callback(from, to);
+        world.convexSweepTest(&sphere, start, end, callback, 0);
+        hits += callback.hasHit() ? 1 : 0;
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    state.counters["casts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit %"] = 100.0 * static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(SphereCastRawBullet);
+
+// A frame of a match: the 1,000 static props, a floor and 100 bodies tumbling on it, one physics step.
+void StepWithHundredBodies(benchmark::State& state)
+{
+    Scene scene;
+    engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({120, 1, 120});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-50.0f, 50.0f);
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject* crate = engine::GameObject::Create("Crate");
+        crate->transform().SetPosition({across(random), 8.0f, across(random)});
+        crate->AddComponent<engine::BoxCollider>();
+        crate->AddComponent<engine::Rigidbody>();
+    }
+    for (int i = 0; i < 120; ++i) scene.runtime.Tick(); // let them land and settle into contacts
+    for (auto _ : state) scene.runtime.Tick();
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(StepWithHundredBodies);
+
+} // namespace

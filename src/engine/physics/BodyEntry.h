@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/physics/ColliderEntry.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Rigidbody;
+
+// What the world keeps for one enabled rigid body.
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    btDefaultMotionState motion;
+    btCompoundShape compound{false};
+    btEmptyShape empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> attached; // every collider moving with this body, triggers too
+    std::vector<ColliderEntry*> children; // the solid ones, in the order of the compound's children
+    glm::vec3 centerOfMass{0.0f};          // in the body's rotated, unscaled frame
+    std::uint64_t seenChange = 0;
+    std::optional<glm::vec3> movePosition;
+    std::optional<glm::quat> moveRotation;
+    glm::vec3 pendingAngularAcceleration{0.0f};
+    glm::vec3 velocityBeforeStep{0.0f};
+    // The poses of the last two steps, for interpolated transforms between steps.
+    glm::vec3 previousPosition{0.0f}, currentPosition{0.0f};
+    glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, currentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int layer = 0;
+    bool needsRebuild = false;
+    std::size_t slot = 0; // index in PhysicsWorld::bodies_
+};
+
+} // namespace engine

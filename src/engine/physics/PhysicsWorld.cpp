@@ -1,0 +1,1128 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// What a Bullet object's user index says it is.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+// Collider objects carry their layer bit as the proxy's filter group and these flags as its filter
+// mask, so that a query can judge a proxy without touching the collider; bodies carry zero and are
+// never seen by queries (their colliders' own objects are).
+constexpr int kQueryable = 1;
+constexpr int kTriggerFlag = 2;
+// Bullet keeps contact points a little before surfaces touch; closer than this counts as touching.
+constexpr float kTouchDistance = 0.01f;
+// Above this tangential speed a contact slides and takes the dynamic friction.
+constexpr float kSlidingSpeed = 0.05f;
+
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        return world_.PairAllowed(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                  *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
+{
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
+    if (object->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<BodyEntry*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
+            return body->children[static_cast<std::size_t>(childIndex)];
+    }
+    return nullptr;
+}
+
+btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
+{
+    if (const btRigidBody* body = btRigidBody::upcast(object))
+        return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+    return btVector3(0, 0, 0);
+}
+
+// Bullet asks every time it adds or refreshes a contact point of our objects: the pair's friction
+// and bounce from the two colliders' materials (static friction while the contact holds).
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                      const btCollisionObjectWrapper* wrap1, int, int index1)
+{
+    const ColliderEntry* a = Resolve(wrap0->getCollisionObject(), index0);
+    const ColliderEntry* b = Resolve(wrap1->getCollisionObject(), index1);
+    if (!a || !b) return false;
+    const PhysicMaterial& ma = a->collider->material();
+    const PhysicMaterial& mb = b->collider->material();
+    const btVector3 relative = VelocityAt(wrap0->getCollisionObject(), point.getPositionWorldOnA()) -
+                               VelocityAt(wrap1->getCollisionObject(), point.getPositionWorldOnB());
+    const btVector3 tangential = relative - point.m_normalWorldOnB * relative.dot(point.m_normalWorldOnB);
+    const bool sliding = tangential.length2() > kSlidingSpeed * kSlidingSpeed;
+    point.m_combinedFriction =
+        sliding ? PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine)
+                : PhysicMaterial::Combine(ma.staticFriction, ma.frictionCombine, mb.staticFriction, mb.frictionCombine);
+    point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    return true;
+}
+
+bool Accepts(const PhysicsWorld::QueryOptions& options, const btBroadphaseProxy* proxy)
+{
+    if ((proxy->m_collisionFilterGroup & options.layerMask) == 0) return false;
+    if (!options.hitTriggers && (proxy->m_collisionFilterMask & kTriggerFlag) != 0) return false;
+    if (!options.ignore->empty()) {
+        const auto* entry = static_cast<const ColliderEntry*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        if (std::find(options.ignore->begin(), options.ignore->end(), entry->collider) != options.ignore->end())
+            return false;
+    }
+    return true;
+}
+
+RaycastHit MakeHit(const btCollisionObject* object, const glm::vec3& point, const glm::vec3& normal, float distance)
+{
+    const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+    RaycastHit hit;
+    hit.collider = entry->collider;
+    hit.gameObject = &entry->collider->gameObject();
+    hit.rigidbody = entry->body ? entry->body->rigidbody : nullptr;
+    hit.transform = &entry->collider->transform();
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    return hit;
+}
+
+struct RawHit {
+    const btCollisionObject* object;
+    float fraction;
+    btVector3 point;
+    btVector3 normal;
+};
+
+// Keeps the nearest hit of each collider (a mesh reports one per triangle), nearest first.
+void KeepNearestPerCollider(std::vector<RawHit>& hits)
+{
+    std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
+    std::vector<RawHit> kept;
+    for (const RawHit& hit : hits)
+        if (std::none_of(kept.begin(), kept.end(), [&](const RawHit& k) { return k.object == hit.object; }))
+            kept.push_back(hit);
+    hits = std::move(kept);
+}
+
+// Rays report where they enter a collider; a ray from inside one leaves it unreported.
+class RayCollector : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const PhysicsWorld::QueryOptions& options, const btVector3& from, const btVector3& to, bool all)
+        : options_(options), from_(from), direction_(to - from), all_(all)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (result.m_hitFraction <= 0 || normal.dot(direction_) >= 0) return m_closestHitFraction;
+        m_collisionObject = result.m_collisionObject;
+        const RawHit hit{result.m_collisionObject, result.m_hitFraction, from_ + direction_ * result.m_hitFraction,
+                         normal.normalized()};
+        if (all_) {
+            hits.push_back(hit);
+            return m_closestHitFraction;
+        }
+        hits.assign(1, hit);
+        m_closestHitFraction = result.m_hitFraction;
+        return result.m_hitFraction;
+    }
+
+    std::vector<RawHit> hits;
+
+private:
+    const PhysicsWorld::QueryOptions& options_;
+    btVector3 from_, direction_;
+    bool all_;
+};
+
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const PhysicsWorld::QueryOptions& options, bool all) : options_(options), all_(all) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // The sweep reports its hit point in world space despite the member's name.
+        const RawHit hit{result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
+        if (all_) {
+            hits.push_back(hit);
+            return m_closestHitFraction;
+        }
+        if (hits.empty() || result.m_hitFraction < hits.front().fraction) hits.assign(1, hit);
+        m_closestHitFraction = hits.front().fraction;
+        return m_closestHitFraction;
+    }
+
+    std::vector<RawHit> hits;
+
+private:
+    const PhysicsWorld::QueryOptions& options_;
+    bool all_;
+};
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const PhysicsWorld::QueryOptions& options, const btCollisionObject& query)
+        : options_(options), query_(query)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                             const btCollisionObjectWrapper* wrap1, int, int) override
+    {
+        if (point.getDistance() > 0) return 0;
+        const btCollisionObject* other =
+            wrap0->getCollisionObject() == &query_ ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        return 0;
+    }
+
+    std::vector<const btCollisionObject*> found;
+
+private:
+    const PhysicsWorld::QueryOptions& options_;
+    const btCollisionObject& query_;
+};
+
+// A sphere (both points the same) or a capsule between two cap centres, and its placement.
+struct QueryShape {
+    std::unique_ptr<btConvexShape> shape;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 center{0.0f};
+
+    QueryShape(const glm::vec3& point1, const glm::vec3& point2, float radius)
+    {
+        center = (point1 + point2) * 0.5f;
+        const glm::vec3 axis = point2 - point1;
+        const float length = glm::length(axis);
+        if (length < 1e-5f) {
+            shape = std::make_unique<btSphereShape>(radius);
+        } else {
+            shape = std::make_unique<btCapsuleShape>(radius, length);
+            rotation = Quaternion::FromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
+        }
+    }
+};
+
+std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collider& b)
+{
+    const std::int64_t x = a.GetInstanceID();
+    const std::int64_t y = b.GetInstanceID();
+    return x < y ? std::pair(x, y) : std::pair(y, x);
+}
+
+// The colliders the shape touches or overlaps where it stands.
+std::vector<const btCollisionObject*> Touching(btCollisionWorld& world, const QueryShape& query,
+                                              const PhysicsWorld::QueryOptions& options)
+{
+    btCollisionObject object;
+    object.setCollisionShape(query.shape.get());
+    object.setWorldTransform(Pose(query.center, query.rotation));
+    OverlapCollector collector(options, object);
+    world.contactTest(&object, collector);
+    return std::move(collector.found);
+}
+
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
+{
+    const std::size_t slot = item.slot;
+    if (slot + 1 != items.size()) {
+        std::swap(items[slot], items.back());
+        items[slot]->slot = slot;
+    }
+    items.pop_back();
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        configuration_.get())),
+      filter_(std::make_unique<LayerFilter>(*this))
+{
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(ToBt(gravity_));
+    // Static colliders sleep and are refreshed by hand when their transforms move.
+    world_->setForceUpdateAllAabbs(false);
+    layerMatrix_.fill(0xFFFFFFFFu);
+    gContactAddedCallback = &CombineMaterials;
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    for (auto& body : bodies_) {
+        world_->removeRigidBody(body->body.get());
+        body->rigidbody->entry_ = nullptr;
+    }
+    for (auto& entry : colliders_) {
+        world_->removeCollisionObject(&entry->object);
+        entry->collider->entry_ = nullptr;
+    }
+    bodies_.clear();
+    colliders_.clear();
+    gContactAddedCallback = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetOrAddSubsystem<PhysicsWorld>(); }
+
+// ---- who collides with whom
+
+bool PhysicsWorld::IgnoredPair(const Collider& a, const Collider& b) const
+{
+    if (ignoredPairs_.empty()) return false;
+    return ignoredPairs_.contains(OrderedIds(a, b));
+}
+
+bool PhysicsWorld::EntriesCollide(const ColliderEntry& a, const ColliderEntry& b) const
+{
+    if (!a.trigger && !b.trigger) return false;
+    if (a.body && a.body == b.body) return false;
+    if (&a.collider->gameObject() == &b.collider->gameObject()) return false;
+    return LayersCollide(a.layer, b.layer) && !IgnoredPair(*a.collider, *b.collider);
+}
+
+bool PhysicsWorld::BodyCollidesWith(const BodyEntry& body, const ColliderEntry& other) const
+{
+    if (body.rigidbody->isKinematic_ || other.body || other.trigger || body.children.empty() ||
+        !LayersCollide(body.layer, other.layer))
+        return false;
+    return std::none_of(body.children.begin(), body.children.end(),
+                        [&](const ColliderEntry* child) { return IgnoredPair(*child->collider, *other.collider); });
+}
+
+bool PhysicsWorld::BodiesCollide(const BodyEntry& a, const BodyEntry& b) const
+{
+    if ((a.rigidbody->isKinematic_ && b.rigidbody->isKinematic_) || a.children.empty() || b.children.empty() ||
+        !LayersCollide(a.layer, b.layer))
+        return false;
+    for (const ColliderEntry* x : a.children)
+        for (const ColliderEntry* y : b.children)
+            if (IgnoredPair(*x->collider, *y->collider)) return false;
+    return true;
+}
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const
+{
+    const int kindA = a.getUserIndex();
+    const int kindB = b.getUserIndex();
+    if (kindA == kColliderObject && kindB == kColliderObject)
+        return EntriesCollide(*static_cast<const ColliderEntry*>(a.getUserPointer()),
+                              *static_cast<const ColliderEntry*>(b.getUserPointer()));
+    if (kindA == kBodyObject && kindB == kBodyObject)
+        return BodiesCollide(*static_cast<const BodyEntry*>(a.getUserPointer()),
+                             *static_cast<const BodyEntry*>(b.getUserPointer()));
+    if (kindA == kBodyObject && kindB == kColliderObject)
+        return BodyCollidesWith(*static_cast<const BodyEntry*>(a.getUserPointer()),
+                                *static_cast<const ColliderEntry*>(b.getUserPointer()));
+    if (kindA == kColliderObject && kindB == kBodyObject)
+        return BodyCollidesWith(*static_cast<const BodyEntry*>(b.getUserPointer()),
+                                *static_cast<const ColliderEntry*>(a.getUserPointer()));
+    return false;
+}
+
+BodyEntry* PhysicsWorld::FindBody(const Collider& collider)
+{
+    for (const Transform* at = &collider.transform(); at; at = at->parent())
+        if (const auto* rigidbody = at->gameObject().GetComponent<Rigidbody>(); rigidbody && rigidbody->entry_)
+            return rigidbody->entry_;
+    return nullptr;
+}
+
+// ---- colliders
+
+void PhysicsWorld::PlaceColliderObject(ColliderEntry& entry)
+{
+    entry.object.setWorldTransform(Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation()));
+    if (entry.object.getBroadphaseHandle()) world_->updateSingleAabb(&entry.object);
+}
+
+void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
+{
+    if (!entry.body && !entry.trigger) {
+        entry.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        entry.object.forceActivationState(ISLAND_SLEEPING);
+    } else {
+        entry.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        entry.object.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    const int group = static_cast<int>(1u << static_cast<unsigned>(entry.layer));
+    world_->addCollisionObject(&entry.object, group, kQueryable | (entry.trigger ? kTriggerFlag : 0));
+    world_->updateSingleAabb(&entry.object);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider)
+{
+    if (collider.entry_) return;
+    collider.Validate();
+    auto owned = std::make_unique<ColliderEntry>();
+    ColliderEntry& entry = *owned;
+    entry.collider = &collider;
+    entry.slot = colliders_.size();
+    entry.trigger = collider.isTrigger();
+    entry.layer = collider.gameObject().layer();
+    entry.scale = collider.LossyScale();
+    entry.seenChange = collider.transform().changeCount();
+    entry.shape = collider.MakeShape(entry.scale);
+    entry.object.setCollisionShape(entry.shape.get());
+    entry.object.setUserIndex(kColliderObject);
+    entry.object.setUserPointer(&entry);
+    collider.entry_ = &entry;
+    colliders_.push_back(std::move(owned));
+
+    entry.body = FindBody(collider);
+    if (entry.body) {
+        entry.body->attached.push_back(&entry);
+        entry.body->needsRebuild = true;
+    }
+    PlaceColliderObject(entry);
+    InsertColliderObject(entry);
+    RebuildPendingBodies();
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider)
+{
+    ColliderEntry* entry = collider.entry_;
+    if (!entry) return;
+    world_->removeCollisionObject(&entry->object);
+    if (BodyEntry* body = entry->body) {
+        std::erase(body->attached, entry);
+        body->needsRebuild = true;
+        RebuildPendingBodies();
+    }
+    collider.entry_ = nullptr;
+    SwapRemove(colliders_, *entry);
+    DeliverExitsOf(collider);
+}
+
+void PhysicsWorld::RebuildCollider(Collider& collider)
+{
+    ColliderEntry* entry = collider.entry_;
+    if (!entry) return;
+    collider.Validate();
+    world_->removeCollisionObject(&entry->object);
+    entry->trigger = collider.isTrigger();
+    entry->scale = collider.LossyScale();
+    auto shape = collider.MakeShape(entry->scale);
+    entry->object.setCollisionShape(shape.get());
+    // The body's compound still points at the old shape until it is rebuilt below.
+    std::swap(entry->shape, shape);
+    if (entry->body) {
+        entry->body->needsRebuild = true;
+        RebuildPendingBodies();
+    }
+    PlaceColliderObject(*entry);
+    InsertColliderObject(*entry);
+}
+
+void PhysicsWorld::ForgetCollider(const Collider& collider)
+{
+    const std::int64_t id = collider.GetInstanceID();
+    std::erase_if(ignoredPairs_, [id](const auto& pair) { return pair.first == id || pair.second == id; });
+}
+
+void PhysicsWorld::MoveToBody(ColliderEntry& entry, BodyEntry* body)
+{
+    if (entry.body == body) return;
+    if (entry.body) {
+        std::erase(entry.body->attached, &entry);
+        entry.body->needsRebuild = true;
+    }
+    entry.body = body;
+    entry.childIndex = -1;
+    if (body) {
+        body->attached.push_back(&entry);
+        body->needsRebuild = true;
+    }
+    world_->removeCollisionObject(&entry.object);
+    InsertColliderObject(entry);
+}
+
+void PhysicsWorld::ReattachSubtree(const GameObject& root)
+{
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true))
+        if (collider->entry_) MoveToBody(*collider->entry_, FindBody(*collider));
+}
+
+// ---- bodies
+
+void PhysicsWorld::AddBody(Rigidbody& rigidbody)
+{
+    if (rigidbody.entry_) return;
+    rigidbody.Validate();
+    auto owned = std::make_unique<BodyEntry>();
+    BodyEntry& entry = *owned;
+    entry.rigidbody = &rigidbody;
+    entry.slot = bodies_.size();
+    entry.layer = rigidbody.gameObject().layer();
+    rigidbody.entry_ = &entry;
+    bodies_.push_back(std::move(owned));
+    ReattachSubtree(rigidbody.gameObject());
+    RebuildBody(entry);
+    RebuildPendingBodies();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rigidbody)
+{
+    BodyEntry* entry = rigidbody.entry_;
+    if (!entry) return;
+    RemoveBodyEntry(*entry);
+}
+
+void PhysicsWorld::RemoveBodyEntry(BodyEntry& entry)
+{
+    Rigidbody& rigidbody = *entry.rigidbody;
+    rigidbody.velocity_ = ToGlm(entry.body->getLinearVelocity());
+    rigidbody.angularVelocity_ = ToGlm(entry.body->getAngularVelocity());
+    world_->removeRigidBody(entry.body.get());
+    rigidbody.entry_ = nullptr;
+    // Held until its colliders have moved elsewhere.
+    std::unique_ptr<BodyEntry> owned = std::move(bodies_[entry.slot]);
+    bodies_[entry.slot] = nullptr;
+    if (entry.slot + 1 != bodies_.size()) {
+        std::swap(bodies_[entry.slot], bodies_.back());
+        bodies_[entry.slot]->slot = entry.slot;
+    }
+    bodies_.pop_back();
+    for (ColliderEntry* collider : std::vector<ColliderEntry*>(entry.attached))
+        MoveToBody(*collider, FindBody(*collider->collider));
+    RebuildPendingBodies();
+}
+
+void PhysicsWorld::RebuildPendingBodies()
+{
+    for (auto& body : bodies_)
+        if (body->needsRebuild) RebuildBody(*body);
+}
+
+void PhysicsWorld::RebuildBody(BodyEntry& entry)
+{
+    Rigidbody& rigidbody = *entry.rigidbody;
+    if (entry.body) {
+        rigidbody.velocity_ = ToGlm(entry.body->getLinearVelocity());
+        rigidbody.angularVelocity_ = ToGlm(entry.body->getAngularVelocity());
+        world_->removeRigidBody(entry.body.get());
+    }
+    while (entry.compound.getNumChildShapes() > 0) entry.compound.removeChildShapeByIndex(entry.compound.getNumChildShapes() - 1);
+
+    const Transform& transform = rigidbody.transform();
+    const glm::vec3 origin = transform.position();
+    const glm::quat rotation = transform.rotation();
+    const glm::quat toBody = glm::inverse(rotation);
+
+    entry.children.clear();
+    float totalVolume = 0.0f;
+    glm::vec3 weighted(0.0f);
+    for (ColliderEntry* collider : entry.attached) {
+        collider->childIndex = -1;
+        if (collider->trigger) continue;
+        entry.children.push_back(collider);
+        const float volume = std::max(collider->collider->Volume(collider->scale), 1e-6f);
+        totalVolume += volume;
+        weighted += toBody * (collider->collider->WorldCenter() - origin) * volume;
+    }
+    entry.centerOfMass = totalVolume > 0.0f ? weighted / totalVolume : glm::vec3(0.0f);
+    for (std::size_t i = 0; i < entry.children.size(); ++i) {
+        ColliderEntry& child = *entry.children[i];
+        child.childIndex = static_cast<int>(i);
+        const glm::vec3 offset = toBody * (child.collider->WorldCenter() - origin) - entry.centerOfMass;
+        entry.compound.addChildShape(Pose(offset, toBody * child.collider->WorldRotation()), child.shape.get());
+    }
+
+    btCollisionShape* shape = entry.children.empty() ? static_cast<btCollisionShape*>(&entry.empty) : &entry.compound;
+    const float mass = rigidbody.isKinematic_ ? 0.0f : rigidbody.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        if (entry.children.empty()) inertia = btVector3(1, 1, 1) * (mass / 6.0f);
+        else entry.compound.calculateLocalInertia(mass, inertia);
+    }
+    const btTransform pose = Pose(origin + rotation * entry.centerOfMass, rotation);
+    entry.motion.setWorldTransform(pose);
+    if (!entry.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, &entry.motion, shape, inertia);
+        entry.body = std::make_unique<btRigidBody>(info);
+        entry.body->setUserIndex(kBodyObject);
+        entry.body->setUserPointer(&entry);
+    } else {
+        entry.body->setCollisionShape(shape);
+        entry.body->setMassProps(mass, inertia);
+    }
+    entry.body->setWorldTransform(pose);
+    entry.body->setInterpolationWorldTransform(pose);
+    if (rigidbody.isKinematic_) {
+        entry.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        entry.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        entry.body->setCollisionFlags(btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        entry.body->forceActivationState(ACTIVE_TAG);
+        entry.body->activate(true);
+    }
+    entry.body->updateInertiaTensor();
+    world_->addRigidBody(entry.body.get(), 0, 0);
+    ApplyBodySettings(entry);
+    if (!rigidbody.isKinematic_) {
+        entry.body->setLinearVelocity(ToBt(rigidbody.velocity_));
+        entry.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
+    }
+    entry.seenChange = transform.changeCount();
+    entry.previousPosition = entry.currentPosition = origin;
+    entry.previousRotation = entry.currentRotation = rotation;
+    entry.needsRebuild = false;
+}
+
+void PhysicsWorld::RebuildBodyOf(Rigidbody& rigidbody)
+{
+    if (rigidbody.entry_) RebuildBody(*rigidbody.entry_);
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
+{
+    const Rigidbody& rigidbody = *entry.rigidbody;
+    btRigidBody& body = *entry.body;
+    if (rigidbody.useGravity_) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(gravity_));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    // Drag is applied by the world before each step, in its own form.
+    body.setDamping(0, 0);
+    const RigidbodyConstraints frozen = rigidbody.constraints_;
+    const auto factor = [&](RigidbodyConstraints flag) { return (frozen & flag) ? btScalar(0) : btScalar(1); };
+    body.setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
+                                   factor(RigidbodyConstraints::FreezePositionY),
+                                   factor(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
+                                    factor(RigidbodyConstraints::FreezeRotationY),
+                                    factor(RigidbodyConstraints::FreezeRotationZ)));
+    body.activate(true);
+}
+
+void PhysicsWorld::ReinsertBody(BodyEntry& entry)
+{
+    world_->removeRigidBody(entry.body.get());
+    world_->addRigidBody(entry.body.get(), 0, 0);
+    ApplyBodySettings(entry);
+}
+
+// ---- settings
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity)
+{
+    gravity_ = gravity;
+    world_->setGravity(ToBt(gravity));
+    for (auto& body : bodies_) ApplyBodySettings(*body);
+}
+
+void PhysicsWorld::ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
+                                 const std::function<bool(const BodyEntry&)>& bodyTest)
+{
+    // Taking an object out drops its pairs; putting it back asks the filter about each anew.
+    for (auto& entry : colliders_) {
+        if (!colliderTest(*entry)) continue;
+        world_->removeCollisionObject(&entry->object);
+        InsertColliderObject(*entry);
+    }
+    for (auto& body : bodies_)
+        if (bodyTest(*body)) ReinsertBody(*body);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        Log::Error("Physics: layers {} and {} must both be within 0-31; the collision matrix is unchanged", layerA,
+                   layerB);
+        return;
+    }
+    const auto a = static_cast<std::size_t>(layerA);
+    const auto b = static_cast<std::size_t>(layerB);
+    const std::uint32_t before = layerMatrix_[a];
+    if (ignore) {
+        layerMatrix_[a] &= ~(1u << b);
+        layerMatrix_[b] &= ~(1u << a);
+    } else {
+        layerMatrix_[a] |= 1u << b;
+        layerMatrix_[b] |= 1u << a;
+    }
+    if (layerMatrix_[a] == before) return;
+    ReinsertWhere([&](const ColliderEntry& entry) { return entry.layer == layerA || entry.layer == layerB; },
+                  [&](const BodyEntry& entry) { return entry.layer == layerA || entry.layer == layerB; });
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return !LayersCollide(layerA, layerB);
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore)
+{
+    const auto ids = OrderedIds(a, b);
+    const bool changed = ignore ? ignoredPairs_.insert(ids).second : ignoredPairs_.erase(ids) > 0;
+    if (!changed) return;
+    ReinsertWhere([&](const ColliderEntry& entry) { return entry.collider == &a || entry.collider == &b; },
+                  [&](const BodyEntry& entry) {
+                      return std::any_of(entry.children.begin(), entry.children.end(), [&](const ColliderEntry* child) {
+                          return child->collider == &a || child->collider == &b;
+                      });
+                  });
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const { return IgnoredPair(a, b); }
+
+// ---- the step
+
+void PhysicsWorld::SyncTransforms()
+{
+    for (auto& body : bodies_) {
+        if (body->layer != body->rigidbody->gameObject().layer()) {
+            body->layer = body->rigidbody->gameObject().layer();
+            ReinsertBody(*body);
+        }
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& entry = *colliders_[i];
+        Collider& collider = *entry.collider;
+        if (entry.layer != collider.gameObject().layer()) {
+            entry.layer = collider.gameObject().layer();
+            world_->removeCollisionObject(&entry.object);
+            InsertColliderObject(entry);
+        }
+        const std::uint64_t change = collider.transform().changeCount();
+        if (change == entry.seenChange) continue;
+        entry.seenChange = change;
+        MoveToBody(entry, FindBody(collider));
+        if (collider.LossyScale() != entry.scale) {
+            RebuildCollider(collider);
+            continue;
+        }
+        PlaceColliderObject(entry);
+        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild) {
+            // Usually the whole body moved and the child sits where it sat; only a child moved
+            // within the body needs its place in the compound changed.
+            const Transform& bodyTransform = entry.body->rigidbody->transform();
+            const glm::quat toBody = glm::inverse(bodyTransform.rotation());
+            const glm::vec3 offset =
+                toBody * (collider.WorldCenter() - glm::vec3(bodyTransform.position())) - entry.body->centerOfMass;
+            const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
+            const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
+            if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
+                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f)
+                entry.body->compound.updateChildTransform(entry.childIndex, childPose);
+        }
+    }
+    RebuildPendingBodies();
+}
+
+void PhysicsWorld::SyncBeforeStep(float dt)
+{
+    for (auto& owned : bodies_) {
+        BodyEntry& entry = *owned;
+        Rigidbody& rigidbody = *entry.rigidbody;
+        Transform& transform = rigidbody.transform();
+        if (entry.movePosition || entry.moveRotation) {
+            transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
+                                             entry.moveRotation.value_or(transform.rotation()));
+            entry.movePosition.reset();
+            entry.moveRotation.reset();
+        }
+        if (transform.changeCount() != entry.seenChange) {
+            const glm::vec3 position = transform.position();
+            const glm::quat rotation = transform.rotation();
+            const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
+            // A kinematic body sweeps to its target during the step; a dynamic one is placed there.
+            entry.motion.setWorldTransform(pose);
+            if (!rigidbody.isKinematic_) {
+                entry.body->setWorldTransform(pose);
+                entry.body->setInterpolationWorldTransform(pose);
+                entry.body->activate(true);
+            }
+            entry.seenChange = transform.changeCount();
+            entry.previousPosition = entry.currentPosition = position;
+            entry.previousRotation = entry.currentRotation = rotation;
+        }
+    }
+    SyncTransforms();
+    for (auto& owned : bodies_) {
+        BodyEntry& entry = *owned;
+        const Rigidbody& rigidbody = *entry.rigidbody;
+        btRigidBody& body = *entry.body;
+        if (rigidbody.isKinematic_) continue;
+        if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    ToBt(entry.pendingAngularAcceleration * dt) * body.getAngularFactor());
+            entry.pendingAngularAcceleration = glm::vec3(0.0f);
+            body.activate(true);
+        }
+        if (rigidbody.drag_ > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody.drag_ * dt));
+        if (rigidbody.angularDrag_ > 0.0f)
+            body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rigidbody.angularDrag_ * dt));
+        entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep()
+{
+    for (auto& owned : bodies_) {
+        BodyEntry& entry = *owned;
+        const Rigidbody& rigidbody = *entry.rigidbody;
+        btRigidBody& body = *entry.body;
+        if (rigidbody.isKinematic_) {
+            entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+            continue;
+        }
+        const btVector3 spin = body.getAngularVelocity();
+        if (spin.length() > rigidbody.maxAngularVelocity_)
+            body.setAngularVelocity(spin * (rigidbody.maxAngularVelocity_ / spin.length()));
+        if (!body.isActive()) {
+            // Asleep: nothing left to interpolate towards.
+            entry.previousPosition = entry.currentPosition;
+            entry.previousRotation = entry.currentRotation;
+            continue;
+        }
+        const btTransform& pose = body.getWorldTransform();
+        const glm::quat rotation = glm::normalize(ToGlm(pose.getRotation()));
+        const glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * entry.centerOfMass;
+        entry.previousPosition = entry.currentPosition;
+        entry.previousRotation = entry.currentRotation;
+        entry.currentPosition = position;
+        entry.currentRotation = rotation;
+        Transform& transform = entry.rigidbody->transform();
+        transform.SetPositionAndRotation(position, rotation);
+        entry.seenChange = transform.changeCount();
+    }
+    // Colliders carried by bodies: their own objects follow (queries and triggers use them).
+    for (auto& entry : colliders_) {
+        if (!entry->body) continue;
+        const std::uint64_t change = entry->collider->transform().changeCount();
+        if (change == entry->seenChange) continue;
+        entry->seenChange = change;
+        PlaceColliderObject(*entry);
+    }
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime)
+{
+    SyncBeforeStep(fixedDeltaTime);
+    world_->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+    WriteBackAfterStep();
+    std::map<PairKey, Contact> current;
+    CollectContacts(current);
+    DeliverContacts(std::move(current));
+}
+
+void PhysicsWorld::AnimateStep(float, float)
+{
+    const float step = Time::fixedDeltaTime();
+    const float alpha = std::clamp((Time::time() - Time::fixedTime()) / step, 0.0f, 1.0f);
+    for (auto& owned : bodies_) {
+        BodyEntry& entry = *owned;
+        const Rigidbody& rigidbody = *entry.rigidbody;
+        if (rigidbody.interpolation_ != RigidbodyInterpolation::Interpolate || rigidbody.isKinematic_) continue;
+        if (entry.previousPosition == entry.currentPosition && entry.previousRotation == entry.currentRotation) continue;
+        Transform& transform = entry.rigidbody->transform();
+        transform.SetPositionAndRotation(glm::mix(entry.previousPosition, entry.currentPosition, alpha),
+                                         glm::slerp(entry.previousRotation, entry.currentRotation, alpha));
+        entry.seenChange = transform.changeCount();
+    }
+}
+
+void PhysicsWorld::OnObjectDestroying(GameObject& object)
+{
+    for (Collider* collider : object.GetComponents<Collider>()) RemoveCollider(*collider);
+    for (Rigidbody* rigidbody : object.GetComponents<Rigidbody>()) RemoveBody(*rigidbody);
+}
+
+void PhysicsWorld::OnSceneUnloading(Scene& scene)
+{
+    const auto inScene = [&](const Ref<Collider>& collider) { return collider && collider->gameObject().scene() == &scene; };
+    std::erase_if(pairs_, [&](const auto& pair) { return inScene(pair.second.a) || inScene(pair.second.b); });
+}
+
+// ---- contacts
+
+void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
+{
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        const bool overlapOnly = object0->getUserIndex() == kColliderObject && object1->getUserIndex() == kColliderObject;
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > (overlapOnly ? 0.0f : kTouchDistance)) continue;
+            ColliderEntry* entry0 = Resolve(object0, point.m_index0);
+            ColliderEntry* entry1 = Resolve(object1, point.m_index1);
+            if (!entry0 || !entry1) continue;
+            const bool trigger = entry0->trigger || entry1->trigger;
+            if (trigger != overlapOnly) continue;
+            // Pairs are kept from the side of the collider with the lower instance id.
+            const bool flip = entry0->collider->GetInstanceID() > entry1->collider->GetInstanceID();
+            ColliderEntry* a = flip ? entry1 : entry0;
+            ColliderEntry* b = flip ? entry0 : entry1;
+            const PairKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
+            auto [found, added] = current.try_emplace(key);
+            Contact& contact = found->second;
+            if (added) {
+                contact.a = a->collider;
+                contact.b = b->collider;
+                const glm::vec3 velocityA = a->body ? a->body->velocityBeforeStep : glm::vec3(0.0f);
+                const glm::vec3 velocityB = b->body ? b->body->velocityBeforeStep : glm::vec3(0.0f);
+                contact.relativeVelocity = velocityB - velocityA;
+            }
+            if (trigger) continue;
+            // Bullet's normal points from object1 towards object0.
+            const glm::vec3 normalTowardsA = ToGlm(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
+            ContactPoint contactPoint;
+            contactPoint.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            contactPoint.normal = normalTowardsA;
+            contactPoint.separation = point.getDistance();
+            contactPoint.thisCollider = a->collider;
+            contactPoint.otherCollider = b->collider;
+            contact.points.push_back(contactPoint);
+            contact.impulse += normalTowardsA * point.getAppliedImpulse();
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
+{
+    std::vector<std::pair<PairKey, Contact>> exits;
+    for (auto& [key, contact] : pairs_)
+        if (!current.contains(key)) exits.emplace_back(key, std::move(contact));
+    std::vector<std::pair<PairKey, Phase>> ongoing;
+    for (const auto& [key, contact] : current) ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+    pairs_ = std::move(current);
+
+    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
+    for (const auto& [key, phase] : ongoing) {
+        const auto found = pairs_.find(key);
+        if (found == pairs_.end()) continue;
+        const Contact contact = found->second;
+        Deliver(phase, key, contact);
+    }
+}
+
+void PhysicsWorld::DeliverExitsOf(const Collider& collider)
+{
+    const std::int64_t id = collider.GetInstanceID();
+    std::vector<std::pair<PairKey, Contact>> exits;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.a == id || it->first.b == id) {
+            exits.emplace_back(it->first, std::move(it->second));
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+}
+
+namespace {
+
+// The objects that hear about a collider's contacts: its own, and its rigid body's when that is
+// another (the parent of a compound body).
+std::vector<Ref<Behaviour>> Receivers(Collider& collider)
+{
+    std::vector<Ref<Behaviour>> receivers;
+    const auto addFrom = [&](const GameObject& object) {
+        for (const auto& component : object.components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.emplace_back(behaviour);
+    };
+    addFrom(collider.gameObject());
+    if (const Rigidbody* rigidbody = collider.attachedRigidbody(); rigidbody && &rigidbody->gameObject() != &collider.gameObject())
+        addFrom(rigidbody->gameObject());
+    return receivers;
+}
+
+template <class Call>
+void Send(Collider& receiver, const char* callbackName, const Call& call)
+{
+    for (const Ref<Behaviour>& behaviour : Receivers(receiver)) {
+        if (!behaviour) continue;
+        try {
+            call(*behaviour);
+        } catch (const std::exception& failure) {
+            Log::Error("{} of '{}' failed: {}", callbackName, behaviour->gameObject().name(), failure.what());
+        }
+    }
+}
+
+Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& points, const glm::vec3& relativeVelocity,
+                       const glm::vec3& impulse)
+{
+    Collision collision;
+    collision.collider = const_cast<Collider*>(&other);
+    collision.rigidbody = other.attachedRigidbody();
+    collision.gameObject = &other.gameObject();
+    collision.transform = &other.transform();
+    collision.contacts = points;
+    collision.relativeVelocity = relativeVelocity;
+    collision.impulse = impulse;
+    return collision;
+}
+
+} // namespace
+
+void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& contact)
+{
+    static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    const auto index = static_cast<std::size_t>(phase);
+    const Ref<Collider> a = contact.a;
+    const Ref<Collider> b = contact.b;
+    if (!a || !b) return;
+
+    if (key.trigger) {
+        const auto send = [phase](Behaviour& behaviour, Collider& other) {
+            if (phase == Phase::Enter) behaviour.OnTriggerEnter(other);
+            else if (phase == Phase::Stay) behaviour.OnTriggerStay(other);
+            else behaviour.OnTriggerExit(other);
+        };
+        Send(*a, kTriggerNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, *b); });
+        if (a && b) Send(*b, kTriggerNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, *a); });
+        return;
+    }
+
+    const auto send = [phase](Behaviour& behaviour, const Collision& collision) {
+        if (phase == Phase::Enter) behaviour.OnCollisionEnter(collision);
+        else if (phase == Phase::Stay) behaviour.OnCollisionStay(collision);
+        else behaviour.OnCollisionExit(collision);
+    };
+    const std::vector<ContactPoint> none;
+    const bool exiting = phase == Phase::Exit;
+    const Collision forA = CollisionFor(*b, exiting ? none : contact.points, contact.relativeVelocity, contact.impulse);
+    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
+    if (!a || !b) return;
+    std::vector<ContactPoint> flipped;
+    if (!exiting) {
+        for (ContactPoint point : contact.points) {
+            point.normal = -point.normal;
+            std::swap(point.thisCollider, point.otherCollider);
+            flipped.push_back(point);
+        }
+    }
+    const Collision forB = CollisionFor(*a, flipped, -contact.relativeVelocity, -contact.impulse);
+    Send(*b, kCollisionNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, forB); });
+}
+
+// ---- queries
+
+PhysicsWorld::QueryOptions PhysicsWorld::Options(int layerMask, QueryTriggerInteraction triggers,
+                                                 const std::vector<const Collider*>& ignore) const
+{
+    const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                             (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    return QueryOptions{layerMask, hitTriggers, &ignore};
+}
+
+bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options, RaycastHit* hit)
+{
+    RayCollector collector(options, ToBt(from), ToBt(to), false);
+    world_->rayTest(ToBt(from), ToBt(to), collector);
+    if (collector.hits.empty()) return false;
+    if (hit) {
+        const RawHit& raw = collector.hits.front();
+        *hit = MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options)
+{
+    RayCollector collector(options, ToBt(from), ToBt(to), true);
+    world_->rayTest(ToBt(from), ToBt(to), collector);
+    KeepNearestPerCollider(collector.hits);
+    const float length = glm::distance(from, to);
+    std::vector<RaycastHit> hits;
+    hits.reserve(collector.hits.size());
+    for (const RawHit& raw : collector.hits)
+        hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
+    return hits;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                            const glm::vec3& direction, float distance, const QueryOptions& options,
+                                            bool all)
+{
+    const QueryShape query(point1, point2, radius);
+    // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
+    const std::vector<const btCollisionObject*> starting = Touching(*world_, query, options);
+    std::vector<RaycastHit> hits;
+    for (const btCollisionObject* object : starting) {
+        hits.push_back(MakeHit(object, query.center, -direction, 0.0f));
+        if (!all) return hits;
+    }
+
+    const btTransform from = Pose(query.center, query.rotation);
+    const btTransform to = Pose(query.center + direction * distance, query.rotation);
+    SweepCollector collector(options, all);
+    world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
+    std::erase_if(collector.hits, [&](const RawHit& raw) {
+        return std::find(starting.begin(), starting.end(), raw.object) != starting.end();
+    });
+    KeepNearestPerCollider(collector.hits);
+    for (const RawHit& raw : collector.hits) {
+        if (raw.fraction <= 0)
+            hits.push_back(MakeHit(raw.object, query.center, -direction, 0.0f));
+        else
+            hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
+    }
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                             const QueryOptions& options, bool firstOnly)
+{
+    std::vector<Collider*> found;
+    for (const btCollisionObject* object : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+        found.push_back(static_cast<const ColliderEntry*>(object->getUserPointer())->collider);
+        if (firstOnly) break;
+    }
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Vector.h"
+#include "engine/physics/BodyEntry.h"
+#include "engine/physics/ColliderEntry.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+
+// The physics of one runtime on Bullet: one discrete dynamics world, stepped once per fixed step
+// with no substeps, followed by the trigger and collision callbacks. Colliders and bodies come in
+// on OnEnable and leave on OnDisable; the queries and settings of Physics land here.
+class PhysicsWorld : public Subsystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of the running engine, made on first use.
+    static PhysicsWorld& Get();
+
+    void FixedStep(float fixedDeltaTime) override;
+    void AnimateStep(float deltaTime, float unscaledDeltaTime) override;
+    void OnObjectDestroying(GameObject& object) override;
+    // A scene going away ends its contacts without exits.
+    void OnSceneUnloading(Scene& scene) override;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebuildCollider(Collider& collider);
+    void ForgetCollider(const Collider& collider);
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void ApplyBodySettings(BodyEntry& entry);
+    // Rebuilds the body after a change of its mass or kinematic switch.
+    void RebuildBodyOf(Rigidbody& rigidbody);
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    void SyncTransforms();
+
+    struct QueryOptions {
+        int layerMask;
+        bool hitTriggers;
+        const std::vector<const Collider*>* ignore;
+    };
+    QueryOptions Options(int layerMask, QueryTriggerInteraction triggers, const std::vector<const Collider*>& ignore) const;
+    bool RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options, RaycastHit* hit);
+    std::vector<RaycastHit> RayAll(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options);
+    // Sweeps a sphere (point1 == point2) or capsule; `all` keeps every hit, else only the nearest.
+    std::vector<RaycastHit> Sweep(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                  const glm::vec3& direction, float distance, const QueryOptions& options, bool all);
+    std::vector<Collider*> Overlap(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                   const QueryOptions& options, bool firstOnly);
+
+    // Whether Bullet may pair the two objects: the layer matrix, ignored pairs and who collides
+    // with whom (bodies with bodies and static colliders; triggers with every collider).
+    bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The nearest rigid body in the world on the collider's object or above it.
+    static BodyEntry* FindBody(const Collider& collider);
+
+    // The Bullet world itself, for benchmarks that compare against it.
+    btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
+
+private:
+    struct PairKey {
+        std::int64_t a, b;
+        bool trigger;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    // A touching pair as seen from collider a (the one with the lower instance id).
+    struct Contact {
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> points;
+        glm::vec3 impulse{0.0f};
+        glm::vec3 relativeVelocity{0.0f};
+    };
+    enum class Phase { Enter, Stay, Exit };
+
+    bool LayersCollide(int a, int b) const { return (layerMatrix_[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
+    bool IgnoredPair(const Collider& a, const Collider& b) const;
+    bool EntriesCollide(const ColliderEntry& a, const ColliderEntry& b) const;
+    bool BodyCollidesWith(const BodyEntry& body, const ColliderEntry& other) const;
+    bool BodiesCollide(const BodyEntry& a, const BodyEntry& b) const;
+
+    void PlaceColliderObject(ColliderEntry& entry);
+    void InsertColliderObject(ColliderEntry& entry);
+    void ReinsertBody(BodyEntry& entry);
+    void ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
+                       const std::function<bool(const BodyEntry&)>& bodyTest);
+    void MoveToBody(ColliderEntry& entry, BodyEntry* body);
+    void RebuildBody(BodyEntry& entry);
+    void RebuildPendingBodies();
+    void ReattachSubtree(const GameObject& root);
+    void RemoveBodyEntry(BodyEntry& entry);
+    void SyncBeforeStep(float dt);
+    void WriteBackAfterStep();
+    void CollectContacts(std::map<PairKey, Contact>& current);
+    void DeliverContacts(std::map<PairKey, Contact> current);
+    void DeliverExitsOf(const Collider& collider);
+    void Deliver(Phase phase, const PairKey& key, const Contact& contact);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::map<PairKey, Contact> pairs_;
+    std::set<std::pair<std::int64_t, std::int64_t>> ignoredPairs_;
+    std::array<std::uint32_t, 32> layerMatrix_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
+};
+
+} // namespace engine
