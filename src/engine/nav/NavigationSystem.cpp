@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/ColliderGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -109,13 +110,9 @@ bool NavigationSystem::BuildFor(Scene& scene)
     if (!settingsComponent) return false;
 
     const std::string what = fmt::format("scene '{}'", scene.name());
-    if (!geometrySource_) {
-        Log::Error("Navigation mesh of {}: no geometry source is set, so there is nothing to build from", what);
-        SetNavMesh(nullptr);
-        return false;
-    }
     const NavMeshBuildSettings settings = settingsComponent->buildSettings();
-    const NavMeshBuildInput input = geometrySource_(scene, settings.layerMask);
+    const NavMeshBuildInput input = geometrySource_ ? geometrySource_(scene, settings.layerMask)
+                                                    : ColliderGeometry::Collect(scene, settings.layerMask);
     std::vector<NavMeshLinkInput> links;
     for (OffMeshLink* link : linkComponents) {
         if (!link->isActiveAndEnabled()) continue;

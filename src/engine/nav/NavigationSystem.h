@@ -24,7 +24,8 @@ class NavigationSystem : public Subsystem {
 public:
     using GeometrySource = std::function<NavMeshBuildInput(Scene& scene, int layerMask)>;
 
-    // Where scene geometry comes from (the colliders, in the game). Shared by every runtime.
+    // Where scene geometry comes from instead of the scene's static colliders (tests and tools);
+    // an empty source restores the colliders. Shared by every runtime.
     static void SetGeometrySource(GeometrySource source);
     // The current runtime's navigation system, or nullptr when it has none yet.
     static NavigationSystem* Find();

@@ -171,16 +171,5 @@ TEST_F(NavMeshCacheTest, SettingsOutOfRangeAreReportedAndClamped)
     EXPECT_TRUE(log.Contains("agentMaxSlope 120"));
 }
 
-TEST_F(NavMeshCacheTest, WithoutAGeometrySourceASceneGetsNoMeshAndSaysWhy)
-{
-    Runtime runtime;
-    GameObject::Create("Level")->AddComponent<NavMeshSettings>();
-    NavigationSystem& system = runtime.GetOrAddSubsystem<NavigationSystem>();
-    LogCapture log;
-    runtime.NotifySceneLoaded(runtime.activeScene());
-    EXPECT_FALSE(system.navMesh());
-    EXPECT_TRUE(log.Contains("no geometry source"));
-}
-
 } // namespace
 } // namespace engine
