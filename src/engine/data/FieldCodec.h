@@ -9,7 +9,9 @@
 #include "engine/data/Resources.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -74,15 +76,49 @@ struct FieldCodec<std::string> : FieldCodecBase<std::string> {
     }
 };
 
-// Enumerations are written as their numbers.
 template <class E>
-    requires std::is_enum_v<E>
+concept Enumeration = std::is_enum_v<E>;
+
+// The names content may write for an enumeration numbered 0, 1, 2 ... in declaration order.
+// Specialise it beside a component's Describe:
+//     template <> struct EnumNames<LightType> { static constexpr std::array names{"Directional", "Point", "Spot"}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnumeration = Enumeration<E> && requires { EnumNames<E>::names; };
+
+// Enumerations without names are written as their numbers.
+template <Enumeration E>
 struct FieldCodec<E> : FieldCodecBase<E> {
     static void Read(const JsonValue& value, E& out, LoadContext& context)
     {
         int number = 0;
         FieldCodec<int>::Read(value, number, context);
         out = static_cast<E>(number);
+    }
+};
+
+// Named ones by their name ("Spot") or their number, and nothing outside them.
+template <NamedEnumeration E>
+struct FieldCodec<E> : FieldCodecBase<E> {
+    static void Read(const JsonValue& value, E& out, LoadContext& context)
+    {
+        const auto& names = EnumNames<E>::names;
+        if (value.IsString()) {
+            for (std::size_t index = 0; index < names.size(); ++index) {
+                if (names[index] == value.AsString()) {
+                    out = static_cast<E>(index);
+                    return;
+                }
+            }
+            context.Fail(value, fmt::format("'{}' is not one of {}", value.AsString(), fmt::join(names, ", ")));
+        }
+        if (value.IsInteger() && value.AsInt64() >= 0 && value.AsInt64() < static_cast<std::int64_t>(names.size())) {
+            out = static_cast<E>(value.AsInt64());
+            return;
+        }
+        context.FailExpected(value, fmt::format("one of {}", fmt::join(names, ", ")));
     }
 };
 

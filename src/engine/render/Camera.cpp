@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 
+#include <array>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,11 +16,8 @@
 namespace engine {
 
 template <>
-struct FieldCodec<CameraClearFlags> : FieldCodecBase<CameraClearFlags> {
-    static void Read(const JsonValue& value, CameraClearFlags& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Skybox", "SolidColor", "Depth", "Nothing"});
-    }
+struct EnumNames<CameraClearFlags> {
+    static constexpr std::array names{"Skybox", "SolidColor", "Depth", "Nothing"};
 };
 
 Camera* Camera::main()

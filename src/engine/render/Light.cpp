@@ -1,26 +1,20 @@
 #include "engine/render/Light.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
 template <>
-struct FieldCodec<LightType> : FieldCodecBase<LightType> {
-    static void Read(const JsonValue& value, LightType& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Directional", "Point", "Spot"});
-    }
+struct EnumNames<LightType> {
+    static constexpr std::array names{"Directional", "Point", "Spot"};
 };
 
 template <>
-struct FieldCodec<LightShadows> : FieldCodecBase<LightShadows> {
-    static void Read(const JsonValue& value, LightShadows& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"None", "Hard", "Soft"});
-    }
+struct EnumNames<LightShadows> {
+    static constexpr std::array names{"None", "Hard", "Soft"};
 };
 
 void Light::Awake()

@@ -1,27 +1,22 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 
 template <>
-struct FieldCodec<PrimitiveType> : FieldCodecBase<PrimitiveType> {
-    static void Read(const JsonValue& value, PrimitiveType& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"None", "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
-    }
+struct EnumNames<PrimitiveType> {
+    static constexpr std::array names{"None", "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
 };
 
 template <>
-struct FieldCodec<ShadowCastingMode> : FieldCodecBase<ShadowCastingMode> {
-    static void Read(const JsonValue& value, ShadowCastingMode& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Off", "On", "TwoSided", "ShadowsOnly"});
-    }
+struct EnumNames<ShadowCastingMode> {
+    static constexpr std::array names{"Off", "On", "TwoSided", "ShadowsOnly"};
 };
 
 // Copies of a renderer share its materials, as instances of one template do.

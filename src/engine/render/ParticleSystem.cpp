@@ -1,31 +1,26 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
 namespace engine {
 
 template <>
-struct FieldCodec<ParticleSystemSimulationSpace> : FieldCodecBase<ParticleSystemSimulationSpace> {
-    static void Read(const JsonValue& value, ParticleSystemSimulationSpace& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Local", "World"});
-    }
+struct EnumNames<ParticleSystemSimulationSpace> {
+    static constexpr std::array names{"Local", "World"};
 };
 
 template <>
-struct FieldCodec<ParticleSystemShapeType> : FieldCodecBase<ParticleSystemShapeType> {
-    static void Read(const JsonValue& value, ParticleSystemShapeType& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Cone", "Sphere", "Box"});
-    }
+struct EnumNames<ParticleSystemShapeType> {
+    static constexpr std::array names{"Cone", "Sphere", "Box"};
 };
 
 namespace {

@@ -1,19 +1,17 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/render/NamedEnum.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
 
 template <>
-struct FieldCodec<FogMode> : FieldCodecBase<FogMode> {
-    static void Read(const JsonValue& value, FogMode& out, LoadContext& context)
-    {
-        NamedEnum::Read(value, out, context, {"Linear", "Exponential", "ExponentialSquared"});
-    }
+struct EnumNames<FogMode> {
+    static constexpr std::array names{"Linear", "Exponential", "ExponentialSquared"};
 };
 
 RenderSettings& RenderSettings::Current() { return RenderRegistry::Get().settings(); }

@@ -4,12 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/ui/ContentCheck.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <array>
 
 namespace engine {
 
@@ -93,7 +94,10 @@ void Canvas::OnDisable()
     if (auto* events = Runtime::Current().GetSubsystem<EventSystem>()) events->UnregisterCanvas(*this);
 }
 
-void Canvas::Awake() { ContentCheck::Enum("Canvas", *this, "renderMode", renderMode, RenderMode::WorldSpace); }
+template <>
+struct EnumNames<Canvas::RenderMode> {
+    static constexpr std::array names{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+};
 
 void Canvas::Describe(FieldList<Canvas> fields)
 {

@@ -44,7 +44,6 @@ public:
     std::vector<Graphic*> GraphicsInDrawOrder() const;
 
     void OnEnable() override;
-    void Awake() override;
     void OnDisable() override;
 
     static void Describe(FieldList<Canvas> fields);

@@ -4,6 +4,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/ui/ContentCheck.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -22,12 +23,16 @@ float CanvasScaler::ScaleFactorFor(float screenWidth, float screenHeight) const
 
 void CanvasScaler::Awake()
 {
-    ContentCheck::Enum("CanvasScaler", *this, "uiScaleMode", uiScaleMode, ScaleMode::ScaleWithScreenSize);
     ContentCheck::Clamp("CanvasScaler", *this, "scaleFactor", scaleFactor, 0.01f, 100.0f);
     ContentCheck::Clamp("CanvasScaler", *this, "referenceResolution.x", referenceResolution.x, 1.0f, 100000.0f);
     ContentCheck::Clamp("CanvasScaler", *this, "referenceResolution.y", referenceResolution.y, 1.0f, 100000.0f);
     ContentCheck::Clamp("CanvasScaler", *this, "matchWidthOrHeight", matchWidthOrHeight, 0.0f, 1.0f);
 }
+
+template <>
+struct EnumNames<CanvasScaler::ScaleMode> {
+    static constexpr std::array names{"ConstantPixelSize", "ScaleWithScreenSize"};
+};
 
 void CanvasScaler::Describe(FieldList<CanvasScaler> fields)
 {

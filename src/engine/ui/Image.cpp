@@ -5,6 +5,7 @@
 #include "engine/ui/ContentCheck.h"
 #include "engine/ui/RectTransform.h"
 
+#include <array>
 #include <algorithm>
 
 namespace engine {
@@ -50,10 +51,18 @@ void Image::SetNativeSize()
 void Image::Awake()
 {
     ContentCheck::Clamp("Image", *this, "fillAmount", fillAmount_, 0.0f, 1.0f);
-    ContentCheck::Enum("Image", *this, "type", type, Type::Filled);
-    ContentCheck::Enum("Image", *this, "fillMethod", fillMethod, FillMethod::Radial360);
     ContentCheck::Clamp("Image", *this, "fillOrigin", fillOrigin, 0, fillMethod == FillMethod::Radial360 ? 3 : 1);
 }
+
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::array names{"Simple", "Sliced", "Filled"};
+};
+
+template <>
+struct EnumNames<Image::FillMethod> {
+    static constexpr std::array names{"Horizontal", "Vertical", "Radial360"};
+};
 
 void Image::Describe(FieldList<Image> fields)
 {

@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <algorithm>
 #include <cctype>
 
@@ -126,9 +127,13 @@ void InputField::OnEnable()
 
 void InputField::Awake()
 {
-    ContentCheck::Enum("InputField", *this, "contentType", contentType, ContentType::Name);
     ContentCheck::Clamp("InputField", *this, "characterLimit", characterLimit, 0, 100000);
 }
+
+template <>
+struct EnumNames<InputField::ContentType> {
+    static constexpr std::array names{"Standard", "IntegerNumber", "Name"};
+};
 
 void InputField::Describe(FieldList<InputField> fields)
 {

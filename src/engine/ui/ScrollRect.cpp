@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/ui/ContentCheck.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <array>
 #include <algorithm>
 
 namespace engine {
@@ -127,10 +127,10 @@ void ScrollRect::OnDrag(const PointerEventData& eventData)
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
-void ScrollRect::Awake()
-{
-    ContentCheck::Enum("ScrollRect", *this, "movementType", movementType, MovementType::Clamped);
-}
+template <>
+struct EnumNames<ScrollRect::MovementType> {
+    static constexpr std::array names{"Unrestricted", "Clamped"};
+};
 
 void ScrollRect::Describe(FieldList<ScrollRect> fields)
 {

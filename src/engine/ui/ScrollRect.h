@@ -36,7 +36,6 @@ public:
     void OnBeginDrag(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     void OnEndDrag(const PointerEventData& eventData) override;
-    void Awake() override;
 
     static void Describe(FieldList<ScrollRect> fields);
 

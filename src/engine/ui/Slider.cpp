@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/ui/ContentCheck.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -117,7 +117,10 @@ void Slider::OnEnable()
     UpdateVisuals();
 }
 
-void Slider::Awake() { ContentCheck::Enum("Slider", *this, "direction", direction, Direction::TopToBottom); }
+template <>
+struct EnumNames<Slider::Direction> {
+    static constexpr std::array names{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+};
 
 void Slider::Describe(FieldList<Slider> fields)
 {

@@ -36,7 +36,6 @@ public:
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     void OnEnable() override;
-    void Awake() override;
 
     static void Describe(FieldList<Slider> fields);
 

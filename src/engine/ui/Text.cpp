@@ -4,6 +4,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/ui/ContentCheck.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -89,10 +90,22 @@ std::string Text::PlainText() const
 void Text::Awake()
 {
     ContentCheck::Clamp("Text", *this, "fontSize", fontSize, 1, 1000);
-    ContentCheck::Enum("Text", *this, "alignment", alignment, Anchor::LowerRight);
-    ContentCheck::Enum("Text", *this, "horizontalOverflow", horizontalOverflow, HorizontalOverflow::Overflow);
-    ContentCheck::Enum("Text", *this, "verticalOverflow", verticalOverflow, VerticalOverflow::Overflow);
 }
+
+template <>
+struct EnumNames<Text::Anchor> {
+    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+template <>
+struct EnumNames<Text::HorizontalOverflow> {
+    static constexpr std::array names{"Wrap", "Overflow"};
+};
+
+template <>
+struct EnumNames<Text::VerticalOverflow> {
+    static constexpr std::array names{"Truncate", "Overflow"};
+};
 
 void Text::Describe(FieldList<Text> fields)
 {

@@ -135,28 +135,57 @@ TEST_F(ContentTest, AnImageNamingABrokenSpriteFailsItsTemplateWithFileObjectAndF
 TEST_F(ContentTest, ImpossibleValuesFromContentAreReportedAndBroughtBack)
 {
     WriteContent({{"UIInterface/Odd.json", R"({"name": "Odd", "rect": {}, "components": [
-        {"type": "Canvas", "renderMode": 7},
+        {"type": "Canvas"},
         {"type": "CanvasScaler", "matchWidthOrHeight": 2, "referenceResolution": [0, 600]},
         {"type": "CanvasGroup", "alpha": -1},
         {"type": "Image", "fillAmount": 3, "fillOrigin": 5},
-        {"type": "Text", "alignment": 12, "fontSize": 0}]})"}});
+        {"type": "Text", "fontSize": 0}]})"}});
     LogCapture capture;
     GameObject* odd = Instantiate(Resources::LoadPrefab("UIInterface/Odd"));
     ASSERT_NE(odd, nullptr);
     const char* reports[] = {
-        "Canvas of 'Odd': renderMode 7 is not one of 0-2; using 0",
         "CanvasScaler of 'Odd': matchWidthOrHeight 2 is outside 0-1; using 1",
         "CanvasScaler of 'Odd': referenceResolution.x 0 is outside 1-100000; using 1",
         "CanvasGroup of 'Odd': alpha -1 is outside 0-1; using 0",
         "Image of 'Odd': fillAmount 3 is outside 0-1; using 1",
         "Image of 'Odd': fillOrigin 5 is outside 0-1; using 1",
-        "Text of 'Odd': alignment 12 is not one of 0-8; using 0",
         "Text of 'Odd': fontSize 0 is outside 1-1000; using 1",
     };
     for (const char* report : reports) EXPECT_TRUE(capture.Contains(report)) << report;
-    EXPECT_EQ(odd->GetComponent<Canvas>()->renderMode, Canvas::RenderMode::ScreenSpaceOverlay);
     EXPECT_EQ(odd->GetComponent<Image>()->fillAmount(), 1.0f);
-    EXPECT_EQ(odd->GetComponent<Text>()->alignment, Text::Anchor::UpperLeft);
+}
+
+TEST_F(ContentTest, EnumerationsAreWrittenByNameOrNumberAndNothingElse)
+{
+    WriteContent({{"UIInterface/Named.json", R"({"name": "Named", "rect": {}, "components": [
+        {"type": "Canvas", "renderMode": "WorldSpace"},
+        {"type": "Text", "alignment": 4, "horizontalOverflow": "Wrap"}]})"},
+                  {"UIInterface/Unknown.json", R"({"name": "Unknown", "rect": {}, "components": [
+        {"type": "Text", "alignment": "Middle"}]})"},
+                  {"UIInterface/OutOfRange.json", R"({"name": "OutOfRange", "rect": {}, "components": [
+        {"type": "Canvas", "renderMode": 7}]})"}});
+    GameObject* named = Instantiate(Resources::LoadPrefab("UIInterface/Named"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->GetComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);
+    EXPECT_EQ(named->GetComponent<Text>()->alignment, Text::Anchor::MiddleCenter);
+    EXPECT_EQ(named->GetComponent<Text>()->horizontalOverflow, Text::HorizontalOverflow::Wrap);
+
+    const struct {
+        const char* path;
+        const char* message;
+    } mistakes[] = {
+        {"UIInterface/Unknown", "field 'alignment': 'Middle' is not one of UpperLeft, UpperCenter"},
+        {"UIInterface/OutOfRange", "field 'renderMode': expected one of ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace"},
+    };
+    for (const auto& mistake : mistakes) {
+        SCOPED_TRACE(mistake.path);
+        try {
+            Instantiate(Resources::LoadPrefab(mistake.path));
+            ADD_FAILURE() << "the template built";
+        } catch (const JsonError& error) {
+            EXPECT_NE(std::string(error.what()).find(mistake.message), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(ContentTest, AWindowTemplateLaysOutAndItsButtonsClickByName)
