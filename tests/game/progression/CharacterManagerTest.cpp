@@ -1,7 +1,7 @@
 #include "game/progression/CharacterManager.h"
 
 #include "game/archive/ArchiveData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/progression/DataConfigManager.h"
 
 #include "game/progression/EquipmentSaveData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 #include "game/progression/TalentSaveData.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,15 @@ TEST_F(DataConfigManagerTest, AnAbsurdlyLongStoredTextIsQuotedOnlyInPart)
     EXPECT_TRUE(DataConfigManager::ParseJson<EquipmentSaveData>("EquipDatas").empty());
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_LT(log.errors()[0].size(), 300u);
+}
+
+TEST_F(DataConfigManagerTest, ADeeplyNestedStoredTextIsRefusedWithoutExhaustingTheStack)
+{
+    const std::string stored = "{\"EquipDatas\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}";
+    store().SetString("EquipDatas", stored);
+    engine::LogCapture log;
+    EXPECT_TRUE(DataConfigManager::ParseJson<EquipmentSaveData>("EquipDatas").empty());
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "game/progression/equip.h"
 
 #include "game/archive/ArchiveData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/archive/ArchiveData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/archive/ArchiveData.h"
 #include "game/progression/CharacterManager.h"
 #include "game/progression/EquipUIData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 #include "game/progression/TalentLoader.h"
 #include "game/progression/WeaponManager.h"
 #include "game/progression/equip.h"
