@@ -5,6 +5,13 @@
 #include "game/decorations/DestroyAfterTime.h"
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/ControllerScript.h"
+#include "game/enemies/HealthScript.h"
+#include "game/enemies/HitBox.h"
+#include "game/enemies/LocationDamage.h"
+#include "game/enemies/TargetScript.h"
+#include "game/hud/SimpleHUD.h"
 
 namespace game {
 
@@ -15,6 +22,13 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<HealthScript>("HealthScript");
+    registry.Register<HitBox>("HitBox");
+    registry.Register<TargetScript>("TargetScript");
+    registry.Register<ControllerScript>("ControllerScript");
+    registry.Register<CharacterDamage>("CharacterDamage");
+    registry.Register<LocationDamage>("LocationDamage");
+    registry.Register<SimpleHUD>("SimpleHUD");
 }
 
 } // namespace game
