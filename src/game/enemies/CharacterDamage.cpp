@@ -69,6 +69,9 @@ void CharacterDamage::Awake()
             if (engine::Transform* value = hpState->transform().Find("Value")) sliderHp = value->GetComponent<engine::Image>();
         if (!hpStateCanvas) hpStateCanvas = hpState->GetComponent<engine::Canvas>();
     }
+    // Content cannot name an image's kind (its "type" key names the component), so the bar's
+    // fill is made a fill here.
+    if (sliderHp) sliderHp->type = engine::Image::Type::Filled;
 }
 
 void CharacterDamage::OnEnable()
