@@ -5,6 +5,16 @@
 #include "game/decorations/DestroyAfterTime.h"
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
+#include "game/effects/BreakableObject.h"
+#include "game/effects/PelObjectPool.h"
+#include "game/effects/WeaponEffects.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
+#include "game/player/Ironsights.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 
 namespace game {
 
@@ -15,6 +25,16 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<WeaponBehavior>("WeaponBehavior");
+    registry.Register<PlayerWeapons>("PlayerWeapons");
+    registry.Register<PelObjectPool>("PelObjectPool");
+    registry.Register<WeaponEffects>("WeaponEffects");
+    registry.Register<BreakableObject>("BreakableObject");
+    registry.Register<FPSPlayer>("FPSPlayer");
+    registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
+    registry.Register<InputControl>("InputControl");
+    registry.Register<Ironsights>("Ironsights");
+    registry.Register<SmoothMouseLook>("SmoothMouseLook");
 }
 
 } // namespace game
