@@ -6,6 +6,7 @@
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
 #include "game/effects/BreakableObject.h"
+#include "game/effects/GameUtility.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/player/FPSPlayer.h"
@@ -15,6 +16,13 @@
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/ControllerScript.h"
+#include "game/enemies/HealthScript.h"
+#include "game/enemies/HitBox.h"
+#include "game/enemies/LocationDamage.h"
+#include "game/enemies/TargetScript.h"
+#include "game/hud/SimpleHUD.h"
 
 namespace game {
 
@@ -29,12 +37,20 @@ void RegisterGameComponents()
     registry.Register<PlayerWeapons>("PlayerWeapons");
     registry.Register<PelObjectPool>("PelObjectPool");
     registry.Register<WeaponEffects>("WeaponEffects");
+    registry.Register<GameUtility>("GameUtility");
     registry.Register<BreakableObject>("BreakableObject");
     registry.Register<FPSPlayer>("FPSPlayer");
     registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
     registry.Register<InputControl>("InputControl");
     registry.Register<Ironsights>("Ironsights");
     registry.Register<SmoothMouseLook>("SmoothMouseLook");
+    registry.Register<HealthScript>("HealthScript");
+    registry.Register<HitBox>("HitBox");
+    registry.Register<TargetScript>("TargetScript");
+    registry.Register<ControllerScript>("ControllerScript");
+    registry.Register<CharacterDamage>("CharacterDamage");
+    registry.Register<LocationDamage>("LocationDamage");
+    registry.Register<SimpleHUD>("SimpleHUD");
 }
 
 } // namespace game

@@ -18,6 +18,13 @@
 #include "engine/ui/Text.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/BreakableObject.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/HealthScript.h"
+#include "game/enemies/HitBox.h"
+#include "game/enemies/KillType.h"
+#include "game/enemies/LocationDamage.h"
+#include "game/hud/SimpleHUD.h"
+#include "game/effects/GameUtility.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/events/EventDispatcher.h"
@@ -835,6 +842,31 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const glm::vec3& d
     FPSPlayer* player = fpsPlayer_.get();
     if (target) {
         switch (target->layer()) {
+        case kEnemyLayer: {
+            const float base = damageAmt;
+            // The roll never turns a hit into healing, however small the base damage.
+            damageAmt = std::max(engine::Random::Range(base - 5.0f, base + 5.0f), 0.0f);
+            if (auto* hitBox = target->GetComponent<HitBox>()) {
+                HealthScript* health = hitBox->myScript.get();
+                if (health && !health->isFriendly(0)) {
+                    hitBox->Damage(damageAmt, 0, KillType::ShotGun);
+                    if (player) player->UpdateHitTime();
+                    ShowBloodText(damageAmt, base, hit);
+                } else {
+                    isNeedBloodEffect = false;
+                }
+            } else if (auto* zombie = target->GetComponent<CharacterDamage>()) {
+                zombie->ApplyDamage(damageAmt, glm::vec3(0.0f), transform().position(), &transform(), true, false,
+                                    nullptr, 0.0f);
+                if (player) player->UpdateHitTime();
+                ShowBloodText(damageAmt, base, hit);
+            } else if (auto* limb = target->GetComponent<LocationDamage>()) {
+                limb->ApplyDamage(damageAmt, glm::vec3(0.0f), transform().position(), &transform(), true, false);
+                if (player) player->UpdateHitTime();
+                ShowBloodText(damageAmt, base, hit);
+            }
+            break;
+        }
         case kBreakableLayer:
             if (auto* breakable = target->GetComponent<BreakableObject>()) {
                 breakable->ApplyDamage(damageAmt);
@@ -1034,9 +1066,17 @@ engine::Routine WeaponBehavior::ShowRpgBullet()
     if (bulletRpg2) bulletRpg2->SetActive(true);
 }
 
-void WeaponBehavior::ShowNoAmmoTips() { ShowTips("NO AMMO"); }
+void WeaponBehavior::ShowNoAmmoTips()
+{
+    if (SimpleHUD* hud = SimpleHUD::Instance(); hud && !ArchiveData::GetInstance().GetIsShowNoBullet())
+        hud->ShowNoBulletPlane();
+    ShowTips("NO AMMO");
+}
 
-void WeaponBehavior::ShowTips(const std::string& str) { engine::Log::Info("{}", str); }
+void WeaponBehavior::ShowTips(const std::string& str)
+{
+    if (GameUtility* utility = GameUtility::Instance()) utility->CreateDoMoveTips(str, 0.5f);
+}
 
 void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
 {
