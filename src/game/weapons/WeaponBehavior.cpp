@@ -5,7 +5,6 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,20 +48,12 @@ namespace game {
 
 namespace {
 
-constexpr float kTalentScale = 0.0001f;
 constexpr int kAmmoTalent = 5;
 constexpr int kZoomTalent = 6;
 constexpr int kFireRateTalent = 7;
 constexpr int kDamageTalent = 10;
 // Reloads and readying wait this long after a level loads, so a restart never starts reloading.
 constexpr float kLevelSettleTime = 2.0f;
-
-float TalentValue(int id)
-{
-    const TalentData* talent = TalentLoader::GetTalentData(id);
-    if (!talent || !talent->Unlock) return -1.0f;
-    return static_cast<float>(talent->ValueAt(talent->Level));
-}
 
 // Growth of spread and view climb under sustained fire: one past the allowance grows as
 // (shots over the allowance + 1) to the power 1.2 / k, so it keeps rising from the flat 1.2.
@@ -189,12 +180,12 @@ void WeaponBehavior::ApplyBonuses()
         fireRate -= EquipUIData::GetSpeedAdd(i, level);
     }
 
-    if (const float v = TalentValue(kAmmoTalent); v >= 0.0f)
-        ammo = static_cast<int>(static_cast<float>(ammo) * (1.0f + v * kTalentScale));
-    if (const float v = TalentValue(kDamageTalent); v >= 0.0f)
-        damage = static_cast<int>(static_cast<float>(damage) * (1.0f + v * kTalentScale));
-    if (const float v = TalentValue(kZoomTalent); v >= 0.0f) zoomFOV *= 1.0f - v * kTalentScale;
-    if (const float v = TalentValue(kFireRateTalent); v >= 0.0f) fireRate *= 1.0f - v * kTalentScale;
+    // Whole-number talents go through the loader's exact product: in single precision 100 x 1.15
+    // truncates to 114.
+    ammo = TalentLoader::ApplyIncrease(kAmmoTalent, ammo);
+    damage = TalentLoader::ApplyIncrease(kDamageTalent, damage);
+    zoomFOV *= TalentLoader::ReductionFactor(kZoomTalent);
+    fireRate *= TalentLoader::ReductionFactor(kFireRateTalent);
 
     fireRate = std::max(fireRate, kMinimumFireRate);
 }
