@@ -9,6 +9,17 @@
 #include "game/agents/GunScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
+#include "game/effects/BreakableObject.h"
+#include "game/effects/GameUtility.h"
+#include "game/effects/PelObjectPool.h"
+#include "game/effects/WeaponEffects.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
+#include "game/player/Ironsights.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/ControllerScript.h"
 #include "game/enemies/HealthScript.h"
@@ -33,6 +44,17 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<WeaponBehavior>("WeaponBehavior");
+    registry.Register<PlayerWeapons>("PlayerWeapons");
+    registry.Register<PelObjectPool>("PelObjectPool");
+    registry.Register<WeaponEffects>("WeaponEffects");
+    registry.Register<GameUtility>("GameUtility");
+    registry.Register<BreakableObject>("BreakableObject");
+    registry.Register<FPSPlayer>("FPSPlayer");
+    registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
+    registry.Register<InputControl>("InputControl");
+    registry.Register<Ironsights>("Ironsights");
+    registry.Register<SmoothMouseLook>("SmoothMouseLook");
     registry.Register<HealthScript>("HealthScript");
     registry.Register<HitBox>("HitBox");
     registry.Register<TargetScript>("TargetScript");
