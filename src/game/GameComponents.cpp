@@ -25,6 +25,7 @@
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
 #include "game/enemies/LocationDamage.h"
+#include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/RemoveBody.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents()
     registry.Register<LocationDamage>("LocationDamage");
     registry.Register<SimpleHUD>("SimpleHUD");
     registry.Register<RemoveBody>("RemoveBody");
+    registry.Register<PlayAudioAtPos>("PlayAudioAtPos");
     registry.Register<BaseScript>("BaseScript");
     registry.Register<GunScript>("GunScript");
     registry.Register<RotateToAimGunScript>("RotateToAimGunScript");

@@ -14,6 +14,7 @@
 #include "game/agents/GunScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
+#include "game/enemies/DamageTalents.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
@@ -87,6 +88,8 @@ void HealthScript::Damage(float damage, int targetId, KillType killType, bool is
         myTargetScript->CheckForLOSAwareness(true);
     }
     const bool notHead = killType == KillType::Grenda || !isHeadShot;
+    if (targetId == 0 && !notHead) damage = DamageTalents::HeadShot(damage);
+    if (targetId == 0 && killType != KillType::Grenda) damage = DamageTalents::Critical(damage);
     ReduceHealthAndShields(damage, false);
     if (myAIBaseScript) myAIBaseScript->CheckToSeeIfWeShouldDodge();
     if (health > 0.0f) return;

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/CharacterDamage.h"
+#include "game/enemies/DamageTalents.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/zombies/AI.h"
@@ -40,6 +41,9 @@ void LocationDamage::ApplyDamage(float damage, const glm::vec3& attackDir, const
                            damageForce);
         return;
     }
+    // The player's talents act before the limb's multiplier.
+    if (damageMultiplier > 1.0f && !isExplosion) damage = DamageTalents::HeadShot(damage);
+    if (!isExplosion) damage = DamageTalents::Critical(damage);
     const bool wasAlive = record.hitPoints > 0.0f;
     record.ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion,
                        thisRigidBody.get(), damageForce);

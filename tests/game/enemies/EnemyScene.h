@@ -21,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/progression/TalentLoader.h"
 #include "game/progression/TaskManager.h"
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCRegistry.h"
@@ -42,6 +43,7 @@ protected:
         previousStore_ = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
         engine::Random::InitState(7);
         engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        for (TalentData& talent : TalentLoader::Talents()) talent.Unlock = false;
         GameConfig::currentPlayerCount = 8;
         engine::GameObject* match = engine::GameObject::Create("Match");
         hud = match->AddComponent<SimpleHUD>();
@@ -120,6 +122,16 @@ protected:
     static std::shared_ptr<const engine::AudioClip> HeadShotClip()
     {
         return engine::AudioClip::Load("Music/Sound_HeadShoot");
+    }
+
+    // Talent `id` unlocked at level 1 with `value` (ten-thousandths), or locked when 0.
+    static void SetTalent(int id, int value)
+    {
+        TalentData* talent = TalentLoader::GetTalentData(id);
+        ASSERT_NE(talent, nullptr);
+        talent->Unlock = value != 0;
+        talent->Level = 1;
+        talent->Value = {0, value};
     }
 
     void EnsureNpcManager()
