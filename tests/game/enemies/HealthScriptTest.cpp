@@ -146,5 +146,84 @@ TEST_F(HealthScriptTest, KillCreditDependsOnTheKillerAndTheHit)
     }
 }
 
+TEST_F(HealthScriptTest, AnAgentNotNamedByANumberIsReportedAsNoFighter)
+{
+    GameController* battle = AddBattle();
+    engine::LogCapture log;
+    Soldier soldier = MakeSoldier("Sergeant");
+    soldier.chest->Damage(500.0f, 2, KillType::Sniper);
+    EXPECT_TRUE(log.Contains("'Sergeant' is not named by its fighter number"));
+    EXPECT_EQ(battle->all_players[2].kills, 1) << "the killer is still credited";
+    for (const PlayerData& record : battle->all_players) EXPECT_EQ(record.deaths, 0);
+}
+
+TEST_F(HealthScriptTest, ThePlayersTalentsStrengthenHeadAndBodyHits)
+{
+    struct Case {
+        const char* what;
+        int headTalent;
+        bool head;
+        KillType killType;
+        float damage;
+        float dealt;
+    };
+    const Case cases[] = {
+        {"head with talent 9 at 2000", 2000, true, KillType::ShotGun, 20.0f, 72.0f},
+        {"head without the talent", 0, true, KillType::ShotGun, 20.0f, 60.0f},
+        {"body with talent 9", 2000, false, KillType::ShotGun, 20.0f, 20.0f},
+        {"grenade on the head", 2000, true, KillType::Grenda, 20.0f, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTalent(9, c.headTalent);
+        Soldier soldier = MakeSoldier();
+        soldier.health->health = 1000.0f;
+        soldier.health->shields = 0.0f;
+        (c.head ? soldier.head : soldier.chest)->Damage(c.damage, 0, c.killType);
+        EXPECT_FLOAT_EQ(1000.0f - soldier.health->health, c.dealt);
+    }
+}
+
+TEST_F(HealthScriptTest, TheCriticalTalentAddsFiveOnlyForThePlayersNonGrenadeHits)
+{
+    SetTalent(11, 100);
+    TalentLoader::GetTalentData(11)->Level = 1;
+    int plusFive = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Soldier soldier = MakeSoldier();
+        soldier.health->health = 1000.0f;
+        soldier.health->shields = 0.0f;
+        soldier.chest->Damage(10.0f, 0, KillType::ShotGun);
+        const float dealt = 1000.0f - soldier.health->health;
+        ASSERT_TRUE(dealt == 10.0f || dealt == 15.0f) << dealt;
+        plusFive += dealt == 15.0f;
+        engine::Object::DestroyImmediate(soldier.root);
+    }
+    // Level 1: one chance in 101.
+    EXPECT_GT(plusFive, 5);
+    EXPECT_LT(plusFive, 60);
+
+    Soldier grenaded = MakeSoldier();
+    grenaded.health->shields = 0.0f;
+    for (int i = 0; i < 200; ++i) grenaded.chest->Damage(0.0f, 0, KillType::Grenda);
+    EXPECT_FLOAT_EQ(grenaded.health->health, 100.0f);
+}
+
+TEST_F(HealthScriptTest, AHeavyHitStaggersAtMostOncePerPause)
+{
+    Soldier soldier = MakeSoldier();
+    soldier.health->canStagger = true;
+    soldier.health->staggerOdds = 1.0f;
+    soldier.health->timeTillNextStagger = -1.0f;
+    auto* brain = soldier.root->GetComponent<BaseScript>();
+    soldier.chest->Damage(0.5f, 0, KillType::ShotGun);
+    EXPECT_FALSE(brain->isStaggered) << "below the threshold";
+    soldier.chest->Damage(5.0f, 0, KillType::ShotGun);
+    EXPECT_TRUE(brain->isStaggered);
+    EXPECT_FLOAT_EQ(soldier.health->timeTillNextStagger, soldier.health->timeBetweenNextStaggers);
+    runtime.RunFor(1.6f);
+    EXPECT_FALSE(brain->isStaggered);
+}
+
 } // namespace
 } // namespace game::testing
