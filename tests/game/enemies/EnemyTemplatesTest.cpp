@@ -5,6 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/agents/GunScript.h"
 
 namespace game::testing {
 namespace {
@@ -91,6 +94,37 @@ TEST_F(EnemyTemplatesTest, TheZombieForwardsLimbHitsAndCountsTheHeadshot)
     runtime.Tick();
     for (const auto& body : record->bodies) EXPECT_FALSE(body->isKinematic());
     EXPECT_FALSE(record->hpState->activeSelf()) << "a dead zombie's bars are hidden";
+}
+
+TEST_F(EnemyTemplatesTest, ASoldiersBarsShowItsShieldAlwaysAndItsHealthWhileHurt)
+{
+    GameController* battle = AddBattle();
+    battle->all_players[4].name = "Viper";
+    engine::GameObject* soldier = Spawn("Templates/Enemies/Soldier");
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetName("4");
+    soldier->GetComponent<GunScript>()->targetId = 4;
+    auto* brain = soldier->GetComponent<BaseScript>();
+    auto* health = soldier->GetComponent<HealthScript>();
+    health->CloseGodMode();
+    runtime.Tick();
+    EXPECT_TRUE(brain->teamState->activeSelf());
+    EXPECT_FALSE(brain->hpState->activeSelf());
+    EXPECT_EQ(brain->nameText->text, "Viper");
+
+    soldier->transform().Find("Chest")->GetComponent<HitBox>()->Damage(22.0f, 0, KillType::ShotGun);
+    runtime.Tick();
+    EXPECT_TRUE(brain->hpState->activeSelf());
+    EXPECT_FLOAT_EQ(brain->sliderHp->fillAmount(), 78.0f / 110.0f);
+    EXPECT_FLOAT_EQ(brain->sliderShield->fillAmount(), 3.0f / 25.0f);
+
+    health->maxShields = 0.0f;
+    runtime.Tick();
+    EXPECT_FLOAT_EQ(brain->sliderShield->fillAmount(), 0.0f) << "no shields, an empty bar";
+
+    soldier->transform().Find("Head")->GetComponent<HitBox>()->Damage(100.0f, 0, KillType::ShotGun);
+    EXPECT_FALSE(brain->teamState->activeSelf()) << "a dead agent's bars are hidden at once";
+    EXPECT_FALSE(brain->hpState->activeSelf());
 }
 
 } // namespace
