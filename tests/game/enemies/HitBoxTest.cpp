@@ -36,6 +36,18 @@ TEST_F(HitBoxTest, ThePartsMultiplierScalesTheHitAndOnlyExactlyThreeIsAHeadshot)
     }
 }
 
+TEST_F(HitBoxTest, ANegativeMultiplierInContentIsReportedAndHealsNobody)
+{
+    engine::LogCapture log;
+    engine::GameObject* part = engine::GameObject::Create("Elbow");
+    part->SetActive(false);
+    auto* hitBox = part->AddComponent<HitBox>();
+    hitBox->damageMultiplyer = -2.0f;
+    part->SetActive(true);
+    EXPECT_TRUE(log.Contains("HitBox on 'Elbow': damageMultiplyer -2 is below 0"));
+    EXPECT_FLOAT_EQ(hitBox->damageMultiplyer, 0.0f);
+}
+
 TEST_F(HitBoxTest, DamageTakenSumsWithinTheFrameAndStartsAfreshTheNext)
 {
     Soldier soldier = MakeSoldier();
