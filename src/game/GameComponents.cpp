@@ -5,6 +5,36 @@
 #include "game/decorations/DestroyAfterTime.h"
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
+#include "game/agents/BaseScript.h"
+#include "game/agents/GunScript.h"
+#include "game/agents/RotateToAimGunScript.h"
+#include "game/agents/SoundScript.h"
+#include "game/effects/BreakableObject.h"
+#include "game/effects/GameUtility.h"
+#include "game/effects/PelObjectPool.h"
+#include "game/effects/WeaponEffects.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
+#include "game/player/Ironsights.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/ControllerScript.h"
+#include "game/enemies/HealthScript.h"
+#include "game/enemies/HitBox.h"
+#include "game/enemies/LocationDamage.h"
+#include "game/enemies/PlayAudioAtPos.h"
+#include "game/enemies/RemoveBody.h"
+#include "game/enemies/TargetScript.h"
+#include "game/hud/SimpleHUD.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
+#include "game/match/GameManager.h"
+#include "game/zombies/AI.h"
+#include "game/zombies/NPCAttack.h"
+#include "game/zombies/NPCRegistry.h"
 
 namespace game {
 
@@ -15,6 +45,36 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<WeaponBehavior>("WeaponBehavior");
+    registry.Register<PlayerWeapons>("PlayerWeapons");
+    registry.Register<PelObjectPool>("PelObjectPool");
+    registry.Register<WeaponEffects>("WeaponEffects");
+    registry.Register<GameUtility>("GameUtility");
+    registry.Register<BreakableObject>("BreakableObject");
+    registry.Register<FPSPlayer>("FPSPlayer");
+    registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
+    registry.Register<InputControl>("InputControl");
+    registry.Register<Ironsights>("Ironsights");
+    registry.Register<SmoothMouseLook>("SmoothMouseLook");
+    registry.Register<HealthScript>("HealthScript");
+    registry.Register<HitBox>("HitBox");
+    registry.Register<TargetScript>("TargetScript");
+    registry.Register<ControllerScript>("ControllerScript");
+    registry.Register<CharacterDamage>("CharacterDamage");
+    registry.Register<LocationDamage>("LocationDamage");
+    registry.Register<SimpleHUD>("SimpleHUD");
+    registry.Register<RemoveBody>("RemoveBody");
+    registry.Register<PlayAudioAtPos>("PlayAudioAtPos");
+    registry.Register<BaseScript>("BaseScript");
+    registry.Register<GunScript>("GunScript");
+    registry.Register<RotateToAimGunScript>("RotateToAimGunScript");
+    registry.Register<SoundScript>("SoundScript");
+    registry.Register<AI>("AI");
+    registry.Register<NPCAttack>("NPCAttack");
+    registry.Register<NPCRegistry>("NPCRegistry");
+    registry.Register<GameController>("GameController");
+    registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
+    registry.Register<GameManager>("GameManager");
 }
 
 } // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector.h"
+#include "engine/data/FieldListFwd.h"
+#include "game/enemies/Target.h"
+
+#include <vector>
+
+namespace game {
+
+class BaseScript;
+
+// A combatant's identity in the scene's target registry: its team, the teams it treats as friends
+// and enemies, and the points others aim and look at. Agents and the player each carry one.
+class TargetScript : public engine::Behaviour {
+public:
+    int myTeamID = 0;
+    std::vector<int> alliedTeamsIDs;
+    std::vector<int> enemyTeamsIDs;
+    int myUniqueID = 0;
+    engine::Ref<engine::Transform> targetObjectTransform;
+    engine::Ref<engine::Transform> myLOSTarget;
+    engine::Ref<engine::Transform> eyeTransform;
+    engine::Ref<engine::GameObject> healthScriptHolder;
+    float targetPriority = 1.0f;
+    engine::Ref<BaseScript> myAIBaseScript;
+    int layerMask = 0;
+    bool isPlaying = true;
+
+    // Awareness, used by an agent's brain; on the player these have no effect.
+    float myFieldOfView = 130.0f;
+    float effectiveFOV = 65.0f;
+    float maxDistToNoticeTarget = 9999.0f;
+    float timeBetweenLOSChecks = 0.5f;
+    float timeBetweenTargetChecksIfEngaging = 7.0f;
+    float timeBetweenTargetChecksIfNotEngaging = 12.0f;
+    float distToLoseAwareness = 35.0f;
+    float shoutDist = 50.0f;
+    float timeBetweenReactingToSounds = 15.0f;
+    bool shouldReactToNewSound = true;
+    bool engaging = false;
+    std::vector<int> targetIDs;
+    std::vector<engine::Vector3> lastKnownTargetPositions;
+    std::vector<Target> listOfCurrentlyNoticedTargets;
+    // Delivered by the registry whenever its teams change.
+    std::vector<Target> allyTargets;
+    std::vector<Target> enemyTargets;
+    Target currentEnemyTarget;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void RegisterThisTargetFromPLay();
+    void RemoveThisTargetFromPLay();
+    void SetNewTeam(int newTeam);
+    int GetUniqueID() const { return myUniqueID; }
+    const std::vector<int>& GetEnemyTeamIDs() const { return enemyTeamsIDs; }
+    void ApplyDamage(float h);
+
+    // Handed over by the registry whenever its teams change (allies first).
+    void UpdateEnemyAndAllyLists(std::vector<Target> allies, std::vector<Target> enemies);
+    void CheckForLOSAwareness(bool shouldCheck360);
+
+    static void Describe(engine::FieldList<TargetScript> fields);
+};
+
+} // namespace game

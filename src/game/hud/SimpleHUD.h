@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldListFwd.h"
+
+#include <cstdint>
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The in-match heads-up display: the kill and headshot banners with the kill streak, and the
+// one-time out-of-ammunition hint. One per match scene, reached through Instance().
+class SimpleHUD : public engine::Behaviour {
+public:
+    static SimpleHUD* Instance() { return instance_; }
+
+    std::int32_t _killContinueNum = 0;
+    std::int32_t playerLifeKill = 0;
+    engine::Ref<engine::GameObject> _headShoot;
+    engine::Ref<engine::GameObject> _killShoot;
+    engine::Ref<engine::Text> _killText;
+    engine::Ref<engine::GameObject> _noBulletFirstPlane;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void KillEvent();
+    void HeadShootEvent();
+    void ShowNoBulletPlane();
+
+    static void Describe(engine::FieldList<SimpleHUD> fields);
+
+private:
+    engine::Routine HideAfter(engine::Ref<engine::GameObject> banner, float seconds);
+    static inline SimpleHUD* instance_ = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/weapons/PlayerWeapons.h"
+
+#include "engine/data/FieldCodec.h"
+
+namespace game {
+
+void PlayerWeapons::Describe(engine::FieldList<PlayerWeapons> fields)
+{
+    fields.Field("currentWeapon", &PlayerWeapons::currentWeapon)
+        .Field("grenadeWeapon", &PlayerWeapons::grenadeWeapon)
+        .Field("shadeColor", &PlayerWeapons::shadeColor);
+}
+
+} // namespace game
