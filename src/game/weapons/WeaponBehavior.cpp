@@ -752,6 +752,7 @@ engine::Routine WeaponBehavior::FireOneShot()
             weaponEffects_->BulletTracers(weaponLookDirection + direction, origin, tracerDist, tracerSwimDist, true);
         }
     }
+    fireHoldTimer = fireHoldMult = 0.0f;
 }
 
 void WeaponBehavior::ShootRay(const glm::vec3& origin, const glm::vec3& rayDirection, const glm::vec3& resolveDirection)
@@ -778,6 +779,9 @@ void WeaponBehavior::MeleeCast()
 
 void WeaponBehavior::LaunchProjectile()
 {
+    // The pull is spent by the shot whether or not the scene has a pool to launch from.
+    const float holdMult = fireHoldMult;
+    fireHoldTimer = fireHoldMult = 0.0f;
     PelObjectPool* pool = PelObjectPool::instance;
     if (!pool) return;
     const engine::Transform& cam = CameraTransform();
@@ -788,7 +792,7 @@ void WeaponBehavior::LaunchProjectile()
     if (!launched) return;
     engine::Rigidbody* body = launched->GetComponent<engine::Rigidbody>();
     projBody = body;
-    projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    projectileForceAmt = pullProjectileForce ? projectileForce * holdMult + minimumProjForce : projectileForce;
     if (body) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
@@ -799,7 +803,6 @@ void WeaponBehavior::LaunchProjectile()
             body->AddRelativeTorque(glm::vec3(engine::Random::Range(projRotUp, 1.5f * projRotUp), 0.0f, 0.0f));
         }
     }
-    fireHoldTimer = fireHoldMult = 0.0f;
 }
 
 engine::Vector3 WeaponBehavior::SprayDirection()
