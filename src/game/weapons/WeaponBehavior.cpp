@@ -718,8 +718,12 @@ engine::Routine WeaponBehavior::FireOneShot()
         }
         const float delay = quickMelee ? offhandMeleeDelay : meleeSwingDelay;
         if (delay > 0.0f) co_await engine::Wait(delay);
-        direction = SprayDirection();
-        MeleeCast();
+        // A quick melee casts once whatever the pellet count; a melee weapon casts per pellet.
+        const int casts = quickMelee ? 1 : projectileCount;
+        for (int cast = 0; cast < casts; ++cast) {
+            direction = SprayDirection();
+            MeleeCast();
+        }
         co_return;
     }
 

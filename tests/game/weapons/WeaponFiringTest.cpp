@@ -1,5 +1,7 @@
 #include "WeaponScene.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/data/Resources.h"
 #include "game/progression/CharacterManager.h"
@@ -301,6 +303,34 @@ TEST_F(WeaponTest, FireModeTogglesWithoutBurstAndAuto)
         EXPECT_EQ(weapon->semiAuto, semi);
         EXPECT_FALSE(weapon->burstFire);
     }
+}
+
+TEST_F(WeaponTest, FireModeSwitchWaitsForTheWeaponAnimationWhenThereIsOne)
+{
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorController::Layer layer;
+    layer.name = "Base";
+    engine::AnimatorController::State idle;
+    idle.name = "Idle";
+    idle.length = 1.0f;
+    layer.states.push_back(idle);
+    controller->layers.push_back(layer);
+    engine::Animator* animator = nullptr;
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.fireModeSelectable = true;
+        animator = w.gameObject().AddComponent<engine::Animator>();
+        animator->SetController(controller);
+    });
+    Settle();
+    const bool semiBefore = weapon->semiAuto;
+    animator->Play("Idle", 0, 0.0f);
+    runtime.RunFor(0.3f);
+    input->fireModePress = true;
+    runtime.Tick();
+    EXPECT_EQ(weapon->semiAuto, semiBefore); // the animation has not reached 65 % yet
+    runtime.RunFor(0.5f);
+    EXPECT_NE(weapon->semiAuto, semiBefore);
+    input->fireModePress = false;
 }
 
 TEST_F(WeaponTest, EmptyMagazineAndReserveGiveOneClickPerPress)
