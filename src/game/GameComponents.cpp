@@ -5,6 +5,10 @@
 #include "game/decorations/DestroyAfterTime.h"
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
+#include "game/agents/BaseScript.h"
+#include "game/agents/GunScript.h"
+#include "game/agents/RotateToAimGunScript.h"
+#include "game/agents/SoundScript.h"
 #include "game/effects/BreakableObject.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/PelObjectPool.h"
@@ -21,8 +25,16 @@
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
 #include "game/enemies/LocationDamage.h"
+#include "game/enemies/PlayAudioAtPos.h"
+#include "game/enemies/RemoveBody.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
+#include "game/match/GameManager.h"
+#include "game/zombies/AI.h"
+#include "game/zombies/NPCAttack.h"
+#include "game/zombies/NPCRegistry.h"
 
 namespace game {
 
@@ -51,6 +63,18 @@ void RegisterGameComponents()
     registry.Register<CharacterDamage>("CharacterDamage");
     registry.Register<LocationDamage>("LocationDamage");
     registry.Register<SimpleHUD>("SimpleHUD");
+    registry.Register<RemoveBody>("RemoveBody");
+    registry.Register<PlayAudioAtPos>("PlayAudioAtPos");
+    registry.Register<BaseScript>("BaseScript");
+    registry.Register<GunScript>("GunScript");
+    registry.Register<RotateToAimGunScript>("RotateToAimGunScript");
+    registry.Register<SoundScript>("SoundScript");
+    registry.Register<AI>("AI");
+    registry.Register<NPCAttack>("NPCAttack");
+    registry.Register<NPCRegistry>("NPCRegistry");
+    registry.Register<GameController>("GameController");
+    registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
+    registry.Register<GameManager>("GameManager");
 }
 
 } // namespace game

@@ -85,6 +85,12 @@ public:
     static void Describe(engine::FieldList<CharacterDamage> fields);
 
 private:
+    void StopBrain();
+    void StartBodyRemoval();
+    void CopyPose(const engine::Transform& from, engine::Transform& to);
+    void PushCorpse(engine::GameObject& corpse);
+    void UpdateRagdoll();
+    void UpdateBars();
     engine::Routine IsHurtChange();
     engine::Routine RagdollPush(engine::Ref<engine::Rigidbody> hitBody);
     engine::Routine ExplodeAfterDeath();

@@ -97,6 +97,8 @@ private:
     void CreditPlayerKill(bool notHead);
     void DropLoot();
     void ReportDeath(int targetId, KillType killType);
+    // The fighter number the agent's object is named by, or -1 when its name is not a number.
+    int FighterId() const;
     engine::Routine IsHurtChange();
     engine::Routine SingleHitRoutine(float damage, int targetId);
     engine::Routine GodModeCountdown();

@@ -3,6 +3,8 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/ui/Text.h"
 #include "game/archive/ArchiveData.h"
+#include "game/match/GameManager.h"
+#include "game/progression/TaskManager.h"
 
 #include <string>
 
@@ -28,6 +30,8 @@ void SimpleHUD::KillEvent()
         _killShoot->SetActive(true);
         StartRoutine("HideKill", HideAfter(_killShoot, 1.0f));
     }
+    if (GameManager::Instance) ++GameManager::Instance->killEnemyNum;
+    TaskManager::Instance().SaveTaskCount(TaskType::KillCount, 1);
 }
 
 void SimpleHUD::HeadShootEvent()
@@ -38,6 +42,8 @@ void SimpleHUD::HeadShootEvent()
         _headShoot->SetActive(true);
         StartRoutine("HideHeadShot", HideAfter(_headShoot, 1.5f));
     }
+    if (GameManager::Instance) ++GameManager::Instance->headShotNum;
+    TaskManager::Instance().SaveTaskCount(TaskType::HeadShotCount, 1);
 }
 
 void SimpleHUD::ShowNoBulletPlane()

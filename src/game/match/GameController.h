@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/FieldListFwd.h"
+#include "game/enemies/KillType.h"
+#include "game/match/GameStatu.h"
+#include "game/match/PlayerData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// The team-battle and free-for-all controller: keeps every fighter's kills and deaths and the
+// side totals. Its presence in a scene is what tells other parts that a battle is running.
+class GameController : public engine::Behaviour {
+public:
+    static inline GameController* instance = nullptr;
+
+    bool IsTeamMode = true;
+    std::vector<PlayerData> all_players;
+    std::int32_t team1Kills = 0;
+    std::int32_t team2Kills = 0;
+    GameStatu curStatu = GameStatu::NONE;
+    float enemyHealthAdd = 10.0f;
+    float enemyShieldAdd = 10.0f;
+
+    GameStatu CurState() const { return curStatu; }
+    float EnemyHealthAdd() const { return enemyHealthAdd; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    virtual void OnEnemyDeath(int DierId, int killerId, KillType killType);
+
+    static void Describe(engine::FieldList<GameController> fields);
+
+private:
+    PlayerData* Record(int id);
+};
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "game/match/GameControllerNormalMode.h"
+
+#include "engine/data/FieldCodec.h"
+
+namespace game {
+
+void GameControllerNormalMode::Awake()
+{
+    instance = this;
+}
+
+void GameControllerNormalMode::OnDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void GameControllerNormalMode::OnEnemyDeath()
+{
+    // Topping the wave up again is the spawner's work; without enemy templates nothing is created.
+    ++enemyDeathCounter;
+    --livePeople;
+}
+
+void GameControllerNormalMode::Describe(engine::FieldList<GameControllerNormalMode> fields)
+{
+    fields.Field("isZombieMode", &GameControllerNormalMode::isZombieMode)
+        .Field("enemiesCount", &GameControllerNormalMode::enemiesCount)
+        .Field("eachPerEnemy", &GameControllerNormalMode::eachPerEnemy);
+}
+
+} // namespace game
