@@ -37,6 +37,34 @@ int LineAt(std::string_view text, std::ptrdiff_t offset)
     return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
 }
 
+// How deep arrays and objects nest, strings skipped. The JSON library copies and frees nested
+// values recursively, so a damaged text of many thousand brackets would exhaust the stack.
+int NestingDepth(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The save texts nest three deep; anything far deeper is damage.
+constexpr int MaxStoredDepth = 32;
+
 void ReportBadAttribute(const std::string& source, int line, std::string_view tag, std::string_view attribute,
                         std::string_view text, std::string_view expected)
 {
@@ -183,6 +211,11 @@ std::optional<nlohmann::json> DataConfigManager::ReadStoredArray(std::string_vie
     auto& store = engine::KeyValueStore::Shared();
     if (!store.HasKey(name)) return std::nullopt;
     const std::string text = store.GetString(name);
+    if (NestingDepth(text) > MaxStoredDepth) {
+        engine::Log::Error("The stored {} nests deeper than {} levels and is ignored: '{}'", name, MaxStoredDepth,
+                           Excerpt(text));
+        return std::nullopt;
+    }
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         engine::Log::Error("The stored {} is not valid JSON and is ignored: '{}'", name, Excerpt(text));
@@ -203,9 +236,14 @@ void DataConfigManager::StoreText(std::string_view name, const std::string& text
 
 bool DataConfigManager::FromJson(const nlohmann::json& value, int& out)
 {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(INT_MAX)) return false;
+        out = static_cast<int>(number);
+        return true;
+    }
     if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
         if (number < INT_MIN || number > INT_MAX) return false;
         out = static_cast<int>(number);
         return true;

@@ -36,14 +36,17 @@ public:
         std::vector<Record> records;
         for (const XmlRecord& element : ReadXmlRecords(name, root, tag)) {
             Record record;
-            for (const auto& [attribute, text] : element.attributes) {
-                const auto* entry = FindField<Record>(attribute);
+            for (const auto& attribute : element.attributes) {
+                const auto* entry = FindField<Record>(attribute.first);
                 if (!entry) {
-                    ReportUnknownAttribute(source, element.line, tag, attribute);
+                    ReportUnknownAttribute(source, element.line, tag, attribute.first);
                     continue;
                 }
-                std::visit([&](auto member) { FillFromText(record.*member, text, source, element.line, tag, attribute); },
-                           entry->member);
+                std::visit(
+                    [&](auto member) {
+                        FillFromText(record.*member, attribute.second, source, element.line, tag, attribute.first);
+                    },
+                    entry->member);
             }
             records.push_back(std::move(record));
         }

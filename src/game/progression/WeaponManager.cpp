@@ -168,7 +168,9 @@ bool WeaponManager::UpgradeWeapon(std::size_t position)
 {
     if (position >= weapons.size()) return false;
     WeaponItem& record = weapons[position];
-    if (record.shopType == WeaponItem::HiddenShopType || !record.owned || record.stars >= WeaponItem::MaxStars)
+    // Stars do nothing for a pack, so a pack is never charged for one.
+    if (record.shopType == WeaponItem::HiddenShopType || record.IsPack() || !record.owned ||
+        record.stars >= WeaponItem::MaxStars)
         return false;
     auto& archive = ArchiveData::GetInstance();
     const int cost = record.RealUpdateCost();
@@ -196,7 +198,7 @@ void WeaponManager::GrantWeapon(std::size_t position)
     WeaponItem& record = weapons[position];
     record.owned = true;
     record.stars = std::max(record.stars, 1);
-    ArchiveData::GetInstance().SetFirstWeaponIndex(record.id);
+    if (!record.IsPack()) ArchiveData::GetInstance().SetFirstWeaponIndex(record.id);
     Save2File(true);
 }
 

@@ -58,13 +58,14 @@ public:
     // be bought again; a weapon becomes owned with 1 star and the selected weapon. False, with
     // nothing charged or changed, for an owned weapon or when the gold does not cover the price.
     bool BuyWeapon(std::size_t position);
-    // The next star for its RealUpdateCost(). False, with nothing charged, for a hidden, unowned
-    // or fully upgraded record or when the gold does not cover the cost.
+    // The next star for its RealUpdateCost(). False, with nothing charged, for a hidden record, a
+    // pack, an unowned or fully upgraded weapon, or when the gold does not cover the cost.
     bool UpgradeWeapon(std::size_t position);
     // Video unlock: once the archive's reward videos reach the record's rewardTimes, the weapon is
     // granted. False when it is owned, not offered for videos or not yet earned.
     bool UnlockRewardWeapon(std::size_t position);
-    // A weapon given as a reward: owned (keeping the stars it has), selected, saved and uploaded.
+    // A weapon given as a reward: owned (keeping the stars it has), selected unless it is a pack,
+    // saved and uploaded.
     void GrantWeapon(std::size_t position);
 
 private:

@@ -1,7 +1,7 @@
 #include "game/progression/WeaponManager.h"
 
 #include "game/archive/ArchiveData.h"
-#include "game/progression/ProgressionFixture.h"
+#include "game/progression/ProgressionTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -227,10 +227,15 @@ TEST_F(WeaponCatalogueTest, BuyingTakesTheGoldOnlyWhenItCovers)
 
 TEST_F(WeaponCatalogueTest, UpgradingChargesTheCurrentStarAndStopsAtFour)
 {
-    std::vector<WeaponItem> catalogue = PlainCatalogue(4);
+    std::vector<WeaponItem> catalogue = PlainCatalogue(5);
     catalogue[1].shopType = WeaponItem::HiddenShopType;
+    catalogue[4].isGun = false;
+    catalogue[4].isHealth = true;
     WeaponManager manager(std::move(catalogue));
     archive.SetPlayerMoney(100000);
+    ASSERT_TRUE(manager.BuyWeapon(4));
+    archive.SetPlayerMoney(100000);
+    EXPECT_FALSE(manager.UpgradeWeapon(4)) << "packs take no stars";
 
     EXPECT_TRUE(manager.UpgradeWeapon(0));
     EXPECT_EQ(manager.weapons[0].stars, 2);
@@ -240,7 +245,7 @@ TEST_F(WeaponCatalogueTest, UpgradingChargesTheCurrentStarAndStopsAtFour)
     EXPECT_TRUE(manager.UpgradeWeapon(0));
     EXPECT_EQ(manager.weapons[0].stars, 4);
     EXPECT_EQ(archive.GetPlayerMoney(), 10000);
-    EXPECT_EQ(store().GetString("weapon"), "4100");
+    EXPECT_EQ(store().GetString("weapon"), "41001");
 
     EXPECT_FALSE(manager.UpgradeWeapon(0)) << "four stars is the top";
     EXPECT_FALSE(manager.UpgradeWeapon(1)) << "hidden records have no stars";
