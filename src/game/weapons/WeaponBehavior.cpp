@@ -77,6 +77,8 @@ void WeaponBehavior::Start()
     liquidMask = bulletMask & ~(1 << kLiquidLayer);
     shootStartTime = -1.0f;
     shotSpreadAmt = shotSpread;
+    gunAngles = gunAnglesTarget;
+    transform().SetLocalEulerAngles(gunAngles);
     ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
     bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
     recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
@@ -208,6 +210,9 @@ void WeaponBehavior::InitializeWeapon()
     StopRoutine("Reload");
     SetReloading(false);
     startTime = engine::Time::time();
+    gunAngles = gunAnglesTarget;
+    gunAngleVel = engine::Vector3(0.0f, 0.0f, 0.0f);
+    transform().SetLocalEulerAngles(gunAngles);
     if (isOffhandThrow) {
         isOffhandThrow = false;
         readyTimeAmt = readyTime * offhandThrowReadyMod;
@@ -285,7 +290,18 @@ void WeaponBehavior::Update()
     UpdatePullAndRelease();
     UpdateQuickMelee();
     UpdateTrigger();
+    UpdateGunAngles();
     lastReload = engine::Time::time() < reloadLastStartTime + reloadLastTime;
+}
+
+void WeaponBehavior::UpdateGunAngles()
+{
+    const float dt = engine::Time::smoothDeltaTime();
+    if (dt <= 0.0f) return;
+    // Smoothed the short way round, so an angle never winds up past a full turn.
+    for (int axis = 0; axis < 3; ++axis)
+        gunAngles[axis] = engine::Mathf::SmoothDampAngle(gunAngles[axis], gunAnglesTarget[axis], gunAngleVel[axis], 0.14f, dt);
+    transform().SetLocalEulerAngles(gunAngles);
 }
 
 void WeaponBehavior::UpdateAimData()
@@ -1139,6 +1155,7 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("viewClimbSide", &WeaponBehavior::viewClimbSide)
         .Field("viewClimbRight", &WeaponBehavior::viewClimbRight)
         .Field("viewKickIncrease", &WeaponBehavior::viewKickIncrease)
+        .Field("gunAnglesTarget", &WeaponBehavior::gunAnglesTarget)
         .Field("zoomFOV", &WeaponBehavior::zoomFOV)
         .Field("canZoom", &WeaponBehavior::canZoom)
         .Field("zoomIsBlock", &WeaponBehavior::zoomIsBlock)

@@ -198,6 +198,11 @@ public:
     engine::Vector3 lookDirection{0.0f, 0.0f, 0.0f};
     engine::Vector3 direction{0.0f, 0.0f, 0.0f};
 
+    // Presentation
+    engine::Vector3 gunAngles{0.0f, 0.0f, 0.0f};
+    engine::Vector3 gunAnglesTarget{0.0f, 0.0f, 0.0f};
+    engine::Vector3 gunAngleVel{0.0f, 0.0f, 0.0f};
+
     // Zoom data read by the aiming components
     float zoomFOV = 55.0f;
     bool canZoom = true;
@@ -276,6 +281,7 @@ private:
     void UpdatePullAndRelease();
     void UpdateQuickMelee();
     void UpdateTrigger();
+    void UpdateGunAngles();
     void MagazineTransfer();
     void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
     void ClearOtherClip();

@@ -1,6 +1,9 @@
 #include "WeaponScene.h"
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/effects/BreakableObject.h"
+#include "game/effects/PelObjectPool.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
@@ -215,6 +218,45 @@ TEST_F(WeaponTest, SprayStaysInsideTheSpreadAndGrowsUnderSustainedFire)
         EXPECT_LE(widest, 0.1f * c.growth + 1e-5f);
         EXPECT_GT(widest, 0.1f * c.growth * 0.9f);
     }
+}
+
+// Damage numbers come from pool 6: the rolled value in white below the base and orange-red from it,
+// drawn larger beyond 6 units, and back in the pool after a second.
+TEST_F(WeaponTest, DamageNumbersShowTheRollAndGoBackToThePool)
+{
+    engine::GameObject* number = engine::GameObject::Create("DamageNumber");
+    engine::GameObject::CreateWith<engine::RectTransform>("Label", &number->transform())->AddComponent<engine::Text>();
+    number->SetActive(false);
+    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
+    pool->objRegistry.resize(7);
+    pool->objRegistry[PelObjectPool::kDamageNumberIndex].poolObject = number;
+    pool->objRegistry[PelObjectPool::kDamageNumberIndex].poolSize = 1;
+    MakeWeapon(1, [](WeaponBehavior& w) {
+        w.damage = 10;
+        w.semiAuto = true;
+    });
+    ArchiveData::GetInstance().SetAutoShootIsOn(0);
+    auto* zombie = MakeTarget(13, "Untagged", 12.25f)->gameObject().AddComponent<CharacterDamage>();
+    Settle();
+    bool sawWhite = false;
+    bool sawOrange = false;
+    for (int shot = 0; shot < 12 && !(sawWhite && sawOrange); ++shot) {
+        const float before = zombie->hitPoints;
+        ASSERT_EQ(ShotsWhileHeld(2 * kFrame), 1);
+        const float rolled = before - zombie->hitPoints;
+        engine::GameObject* shown = pool->objRegistry[PelObjectPool::kDamageNumberIndex].pooledObjs.front().get();
+        ASSERT_TRUE(shown->activeSelf());
+        const auto* text = shown->GetComponentInChildren<engine::Text>();
+        EXPECT_EQ(text->text, std::to_string(static_cast<int>(rolled)));
+        const bool white = rolled < 10.0f;
+        EXPECT_EQ(text->color.g, white ? 1.0f : 0.3137255f);
+        (white ? sawWhite : sawOrange) = true;
+        EXPECT_NEAR(shown->transform().localScale().x, 12.0f / 6.0f, 0.05f); // the face it hits is 12 units away
+        runtime.RunFor(1.05f);
+        EXPECT_FALSE(shown->activeSelf());
+        zombie->hitPoints = 100.0f;
+    }
+    EXPECT_TRUE(sawWhite && sawOrange);
 }
 
 } // namespace
