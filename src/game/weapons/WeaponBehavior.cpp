@@ -23,6 +23,8 @@
 #include "game/enemies/KillType.h"
 #include "game/enemies/LocationDamage.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
@@ -275,6 +277,10 @@ void WeaponBehavior::ClearOtherClip()
 
 void WeaponBehavior::Update()
 {
+    // A weapon acts only while the match is on; a scene without a controller runs it normally.
+    const GameController* battle = GameController::instance;
+    const GameControllerNormalMode* solo = GameControllerNormalMode::instance;
+    if ((battle && battle->CurState() != GameStatu::INGAME) || (solo && solo->CurState() != GameStatu::INGAME)) return;
     if (engine::Time::timeScale() > 0.0f && engine::Time::deltaTime() > 0.0f) UpdateAimData();
     if (unarmed) return;
     const bool alive = fpsPlayer_ && fpsPlayer_->hitPoints >= 1.0f;

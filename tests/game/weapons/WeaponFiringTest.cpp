@@ -4,6 +4,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/data/Resources.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
 #include "game/progression/CharacterManager.h"
 #include "game/progression/EquipUIData.h"
 #include "game/progression/WeaponManager.h"
@@ -137,6 +139,26 @@ TEST_F(WeaponTest, EquipmentAddsItsBonusesPerPiece)
     EXPECT_NEAR(made.fireRate, 0.3f - speed, 1e-5f);
     equip::Equips().clear();
     engine::Resources::SetRoot(previousRoot);
+}
+
+TEST_F(WeaponTest, FiresOnlyWhileTheMatchIsInGame)
+{
+    MakeWeapon(1, [](WeaponBehavior& w) { w.fireRate = 0.1f; });
+    Settle();
+    auto* solo = engine::GameObject::Create("Solo")->AddComponent<GameControllerNormalMode>();
+    auto* battle = engine::GameObject::Create("Battle")->AddComponent<GameController>();
+    struct Case {
+        GameStatu solo;
+        GameStatu battle;
+        bool fires;
+    };
+    for (const Case& c : {Case{GameStatu::PENDING, GameStatu::INGAME, false}, Case{GameStatu::INGAME, GameStatu::PAUSED, false},
+                          Case{GameStatu::INGAME, GameStatu::INGAME, true}}) {
+        solo->curStatu = c.solo;
+        battle->curStatu = c.battle;
+        EXPECT_EQ(ShotsWhileHeld(0.3f) > 0, c.fires);
+        runtime.RunFor(0.3f);
+    }
 }
 
 TEST_F(WeaponTest, BonusesNeverMakeAWeaponFireEveryFrame)
@@ -333,12 +355,24 @@ TEST_F(WeaponTest, FireModeSwitchWaitsForTheWeaponAnimationWhenThereIsOne)
     input->fireModePress = false;
 }
 
-TEST_F(WeaponTest, EmptyMagazineAndReserveGiveOneClickPerPress)
+// Each press that cannot fire gives one click and no shot, until the trigger is let go.
+struct ClickCase {
+    const char* name;
+    int bulletsLeft;
+    int ammo;
+    bool underWater;
+};
+
+class WeaponClickTest : public WeaponTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(WeaponClickTest, OneClickPerPressAndNoShot)
 {
-    MakeWeapon(1, [](WeaponBehavior& w) {
-        w.bulletsLeft = 0;
-        w.ammo = 0;
+    const ClickCase& c = GetParam();
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.bulletsLeft = c.bulletsLeft;
+        w.ammo = c.ammo;
     });
+    walker->holdingBreath = c.underWater;
     Settle();
     for (int press = 0; press < 2; ++press) {
         HoldFire(true);
@@ -352,8 +386,14 @@ TEST_F(WeaponTest, EmptyMagazineAndReserveGiveOneClickPerPress)
         runtime.RunFrames(2);
         EXPECT_TRUE(weapon->cantFireState);
     }
+    EXPECT_EQ(weapon->bulletsLeft, c.bulletsLeft);
     EXPECT_FALSE(weapon->shooting);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WeaponClickTest,
+                         ::testing::Values(ClickCase{"EmptyMagazineAndReserve", 0, 0, false},
+                                           ClickCase{"HeadUnderWater", 30, 90, true}),
+                         [](const ::testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace game::testing
