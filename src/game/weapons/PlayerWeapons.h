@@ -20,6 +20,8 @@ public:
     bool displayingGrenade = false;
     float sprintSwitchTime = 0.0f;
     engine::Color shadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // Muzzle flashes take this tint when the player fires with the head under water.
+    engine::Color waterMuzzleFlashColor{0.4f, 0.6f, 0.8f, 1.0f};
 
     static void Describe(engine::FieldList<PlayerWeapons> fields);
 };

@@ -14,6 +14,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/BreakableObject.h"
@@ -74,6 +77,15 @@ void WeaponBehavior::Start()
             bulletsLeft = bulletsPerClip;
         else
             bulletsLeft = std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
+    }
+    if (!unarmed && !IsMeleeWeapon()) {
+        // The flash and its light start dark; the flash colour comes from its material.
+        if (engine::MeshRenderer* flash = muzzleFlash.get()) {
+            if (const engine::Material* material = flash->sharedMaterial())
+                muzzleFlashColor = material->GetColor("_TintColor");
+            flash->SetEnabled(false);
+        }
+        if (engine::Light* light = muzzleLightComponent.get()) light->SetEnabled(false);
     }
     muzzleFlashReduction = projectileCount >= 2 ? 2.0f : (semiAuto ? 3.5f : 6.5f);
     liquidMask = bulletMask & ~(1 << kLiquidLayer);
@@ -292,6 +304,7 @@ void WeaponBehavior::Update()
     UpdateLoweredState();
     UpdateEmptyClick();
     UpdateFireModeSwitch();
+    UpdateFlashDecay();
     if (input_ && input_->reloadPress) CheckForReload();
     UpdatePullAndRelease();
     UpdateQuickMelee();
@@ -690,7 +703,10 @@ void WeaponBehavior::Fire()
     StopRoutine("Reload");
     SetReloading(false);
     ClearOtherClip();
-    if (!IsMeleeWeapon() && !meleeActive) ++bulletsJustFired;
+    if (!IsMeleeWeapon() && !meleeActive) {
+        ++bulletsJustFired;
+        StartRoutine("MuzzFlash", MuzzFlash());
+    }
     StartRoutine("FireOneShot", FireOneShot());
 
     if (walker_ && walker_->holdingObject) return;
@@ -1080,6 +1096,41 @@ engine::Routine WeaponBehavior::Disappear(engine::Ref<engine::GameObject> blood)
     if (blood && PelObjectPool::instance) PelObjectPool::instance->RecyclePooledObj(PelObjectPool::kDamageNumberIndex, blood.get());
 }
 
+engine::Routine WeaponBehavior::MuzzFlash()
+{
+    engine::MeshRenderer* flash = muzzleFlash.get();
+    if (!flash) co_return;
+    const bool underWater = walker_ && walker_->holdingBreath;
+    if (engine::Light* light = muzzleLightComponent.get(); light && !underWater) {
+        light->intensity = 8.0f;
+        light->SetEnabled(true);
+    }
+    const engine::Color tint = underWater && playerWeapons_ ? playerWeapons_->waterMuzzleFlashColor
+                                                            : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    muzzleFlashColor = engine::Color(tint.r, tint.g, tint.b, engine::Random::Range(0.4f, 0.5f));
+    if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
+    // A fresh roll about the muzzle axis for every flash, so repeated flashes never look stamped.
+    engine::Transform& flashTransform = flash->transform();
+    const engine::Vector3 angles = flashTransform.localEulerAngles();
+    flashTransform.SetLocalEulerAngles(glm::vec3(angles.x, angles.y, engine::Random::Range(0.0f, 360.0f)));
+    flash->SetEnabled(true);
+}
+
+void WeaponBehavior::UpdateFlashDecay()
+{
+    const float dt = engine::Time::deltaTime();
+    if (engine::Time::timeScale() <= 0.0f) return;
+    if (engine::MeshRenderer* flash = muzzleFlash.get(); flash && flash->enabled()) {
+        muzzleFlashColor.a = std::max(muzzleFlashColor.a - muzzleFlashReduction * dt, 0.0f);
+        if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
+        if (muzzleFlashColor.a <= 0.0f) flash->SetEnabled(false);
+    }
+    engine::Light* light = muzzleLightComponent.get();
+    if (!light || !light->enabled() || engine::Time::time() - shootStartTime <= muzzleLightDelay) return;
+    light->intensity = std::max(light->intensity - muzzleLightReduction * dt, 0.0f);
+    if (light->intensity <= 0.0f) light->SetEnabled(false);
+}
+
 engine::Routine WeaponBehavior::ShowRpgBullet()
 {
     co_await engine::Wait(0.3f);
@@ -1167,6 +1218,10 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("zoomIsBlock", &WeaponBehavior::zoomIsBlock)
         .Field("showZoomedCrosshair", &WeaponBehavior::showZoomedCrosshair)
         .Field("cantMoveOnZoom", &WeaponBehavior::cantMoveOnZoom)
+        .Field("muzzleFlash", &WeaponBehavior::muzzleFlash)
+        .Field("muzzleLightComponent", &WeaponBehavior::muzzleLightComponent)
+        .Field("muzzleLightDelay", &WeaponBehavior::muzzleLightDelay)
+        .Field("muzzleLightReduction", &WeaponBehavior::muzzleLightReduction)
         .Field("useTracers", &WeaponBehavior::useTracers)
         .Field("tracerDist", &WeaponBehavior::tracerDist)
         .Field("tracerSwimDist", &WeaponBehavior::tracerSwimDist)

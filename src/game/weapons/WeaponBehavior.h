@@ -14,6 +14,8 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class Light;
+class MeshRenderer;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -211,7 +213,12 @@ public:
     bool cantMoveOnZoom = false;
 
     // Feedback
+    engine::Ref<engine::MeshRenderer> muzzleFlash;
+    engine::Color muzzleFlashColor{glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)};
     float muzzleFlashReduction = 6.5f;
+    engine::Ref<engine::Light> muzzleLightComponent;
+    float muzzleLightDelay = 0.1f;
+    float muzzleLightReduction = 100.0f;
     bool muzzActive = true;
     bool useTracers = true;
     float tracerDist = 0.0f;
@@ -260,6 +267,7 @@ public:
     void ShowBloodText(float shownDamage, float oldDamage, const engine::RaycastHit& hit);
     engine::Routine Disappear(engine::Ref<engine::GameObject> blood);
     engine::Routine ShowRpgBullet();
+    engine::Routine MuzzFlash();
     void ShowNoAmmoTips();
     void ShowTips(const std::string& str);
 
@@ -282,6 +290,7 @@ private:
     void UpdateQuickMelee();
     void UpdateTrigger();
     void UpdateGunAngles();
+    void UpdateFlashDecay();
     void MagazineTransfer();
     void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
     void ClearOtherClip();

@@ -3,6 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/data/Resources.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -394,6 +397,44 @@ INSTANTIATE_TEST_SUITE_P(Refusals, WeaponClickTest,
                          ::testing::Values(ClickCase{"EmptyMagazineAndReserve", 0, 0, false},
                                            ClickCase{"HeadUnderWater", 30, 90, true}),
                          [](const ::testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.name); });
+
+// The flash fades by muzzleFlashReduction a second (2 for pellets, 3.5 semi-automatic, else 6.5)
+// and the light, lit at 8, fades by 100 a second once muzzleLightDelay has passed.
+TEST_F(WeaponTest, MuzzleFlashAndLightFadeAfterEachShot)
+{
+    struct Case {
+        bool semiAuto;
+        int pellets;
+        float reduction;
+    };
+    for (const Case& c : {Case{false, 1, 6.5f}, Case{true, 1, 3.5f}, Case{true, 8, 2.0f}}) {
+        engine::GameObject* flashObject = engine::GameObject::Create("Flash", &pivot->transform());
+        auto* flash = flashObject->AddComponent<engine::MeshRenderer>();
+        flash->sharedMaterials.push_back(std::make_shared<engine::Material>());
+        auto* light = flashObject->AddComponent<engine::Light>();
+        MakeWeapon(1, [&](WeaponBehavior& w) {
+            w.semiAuto = c.semiAuto;
+            w.projectileCount = c.pellets;
+            w.muzzleFlash = flash;
+            w.muzzleLightComponent = light;
+        });
+        EXPECT_FALSE(flash->enabled());
+        EXPECT_EQ(weapon->muzzleFlashReduction, c.reduction);
+        Settle();
+        ASSERT_EQ(ShotsWhileHeld(kFrame), 1);
+        EXPECT_TRUE(flash->enabled());
+        EXPECT_TRUE(light->enabled());
+        const float alpha = weapon->muzzleFlashColor.a;
+        EXPECT_GE(alpha + c.reduction * kFrame, 0.4f);
+        EXPECT_LE(alpha, 0.5f);
+        runtime.RunFor(alpha / c.reduction + 2 * kFrame);
+        EXPECT_FALSE(flash->enabled());
+        runtime.RunFor(std::max(0.0f, 0.1f + 0.08f + 2 * kFrame - alpha / c.reduction));
+        EXPECT_FALSE(light->enabled());
+        weapon->gameObject().SetActive(false);
+        flashObject->SetActive(false);
+    }
+}
 
 } // namespace
 } // namespace game::testing
