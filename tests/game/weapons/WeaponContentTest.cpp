@@ -51,6 +51,7 @@ TEST_F(WeaponTest, EveryCatalogueRecordHasAWeaponTemplate)
             EXPECT_GT(held->fireRate, 0.0f);
             if (held->doReload && !held->IsMeleeWeapon()) {
                 EXPECT_NE(held->fireSnd, nullptr);
+                EXPECT_TRUE(held->muzzleFlash);
                 EXPECT_EQ(held->bulletsLeft, held->bulletsPerClip);
             }
             EXPECT_FALSE(object->GetComponentsInChildren<engine::MeshRenderer>().empty());
