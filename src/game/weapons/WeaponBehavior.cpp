@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -72,6 +73,7 @@ float SustainedFireGrowth(int shotsFired, int allowance, float k)
 void WeaponBehavior::Start()
 {
     TakeReferences();
+    ValidateConfiguration();
     if (!unarmed) {
         if (IsMeleeWeapon())
             bulletsLeft = bulletsPerClip;
@@ -102,6 +104,33 @@ void WeaponBehavior::Start()
     subscribed_ = true;
     AudioSourcesMusicChanged();
     ApplyBonuses();
+}
+
+void WeaponBehavior::ValidateConfiguration()
+{
+    // Authored values that would stall or break the cycle are reported and held to a usable range.
+    const auto atLeast = [this](const char* field, auto& value, auto minimum) {
+        if (value >= minimum) return;
+        engine::Log::Error("WeaponBehavior on '{}': field '{}' is {}, below {}; using {}", gameObject().name(), field,
+                           value, minimum, minimum);
+        value = minimum;
+    };
+    atLeast("fireRate", fireRate, kMinimumFireRate);
+    atLeast("reloadTime", reloadTime, 0.0f);
+    atLeast("reloadLastTime", reloadLastTime, 0.0f);
+    atLeast("readyTime", readyTime, 0.0f);
+    atLeast("range", range, 0.0f);
+    atLeast("projectileCount", projectileCount, 0);
+    atLeast("bulletsPerClip", bulletsPerClip, 0);
+    atLeast("burstShots", burstShots, 1);
+    atLeast("maxHoldTime", maxHoldTime, 0.01f);
+    if (!unarmed && !IsMeleeWeapon() && bulletsLeft > bulletsPerClip)
+        engine::Log::Error("WeaponBehavior on '{}': field 'bulletsLeft' is {}, more than bulletsPerClip {}; the magazine "
+                           "is filled to {}",
+                           gameObject().name(), bulletsLeft, bulletsPerClip, bulletsPerClip);
+    if (ammo > maxAmmo)
+        engine::Log::Error("WeaponBehavior on '{}': field 'ammo' is {}, more than maxAmmo {}; the reserve holds {}",
+                           gameObject().name(), ammo, maxAmmo, maxAmmo);
 }
 
 void WeaponBehavior::OnDestroy()

@@ -279,6 +279,7 @@ public:
 
 private:
     void TakeReferences();
+    void ValidateConfiguration();
     void ApplyBonuses();
     void UpdateAimData();
     void UpdateReloadTriggers();

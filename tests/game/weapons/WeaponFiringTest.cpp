@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -181,6 +182,31 @@ TEST_F(WeaponTest, BonusesNeverMakeAWeaponFireEveryFrame)
     const int shots = ShotsWhileHeld(1.0f);
     EXPECT_LE(shots, 21);
     EXPECT_LT(shots, 60);
+}
+
+TEST_F(WeaponTest, BadAuthoredValuesAreReportedAndHeld)
+{
+    struct Case {
+        const char* field;
+        void (*author)(WeaponBehavior&);
+        bool (*held)(const WeaponBehavior&);
+    };
+    const Case cases[] = {
+        {"'fireRate'", [](WeaponBehavior& w) { w.fireRate = -1.0f; },
+         [](const WeaponBehavior& w) { return w.fireRate == WeaponBehavior::kMinimumFireRate; }},
+        {"'bulletsLeft'", [](WeaponBehavior& w) { w.bulletsLeft = 99; }, [](const WeaponBehavior& w) { return w.bulletsLeft == 30; }},
+        {"'ammo'", [](WeaponBehavior& w) { w.ammo = 5000; }, [](const WeaponBehavior& w) { return w.ammo == 999; }},
+        {"'burstShots'", [](WeaponBehavior& w) { w.burstShots = 0; }, [](const WeaponBehavior& w) { return w.burstShots == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        engine::LogCapture log;
+        MakeWeapon(0, c.author);
+        EXPECT_TRUE(log.Contains(c.field));
+        EXPECT_TRUE(log.Contains("'Weapon'"));
+        EXPECT_TRUE(c.held(*weapon));
+        weapon->gameObject().SetActive(false);
+    }
 }
 
 // Shots of an automatic weapon held for two seconds follow a grid of fireRate on either clock.
