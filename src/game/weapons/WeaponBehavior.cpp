@@ -277,10 +277,11 @@ void WeaponBehavior::AudioSourcesMusicChanged()
     if (firefx) firefx->volume = fireVol;
 }
 
-bool WeaponBehavior::IsReloading() const { return ironsights_ && ironsights_->reloading; }
+bool WeaponBehavior::IsReloading() const { return ironsights_ ? ironsights_->reloading : reloading_; }
 
 void WeaponBehavior::SetReloading(bool value)
 {
+    reloading_ = value;
     if (ironsights_) ironsights_->reloading = value;
 }
 
@@ -363,22 +364,26 @@ void WeaponBehavior::UpdateAimData()
 
 void WeaponBehavior::UpdateReloadTriggers()
 {
-    if (!doReload || meleeActive || !walker_) return;
+    if (!doReload || meleeActive) return;
     const float now = engine::Time::time();
-    const FPSRigidBodyWalker& walker = *walker_;
+    // Without a walker in the scene the player stands still with the weapon up.
+    const FPSRigidBodyWalker* walkerState = walker_.get();
+    const bool sprintingMoving = walkerState && walkerState->sprintActive && walkerState->moving;
+    const bool sprintReload = walkerState && walkerState->sprintReload;
+    const bool hidden = walkerState && walkerState->hideWeapon;
     const bool fireHeld = FireHeld();
     const bool freeToReload =
-        !(walker.sprintActive && walker.moving && !(walker.sprintReload || fireHeld || walker.cancelSprint));
+        !(sprintingMoving && !(sprintReload || fireHeld || (walkerState && walkerState->cancelSprint)));
     const bool readyOver = now > startTime + readyTimeAmt;
     const bool switching = playerWeapons_ && playerWeapons_->switching;
 
-    if (freeToReload && !walker.hideWeapon && bulletsLeft < 1 && now - shootStartTime > fireRate &&
-        (canShoot || walker.sprintReload) && ammo > 0 && !IsReloading() && !switching && readyOver)
+    if (freeToReload && !hidden && bulletsLeft < 1 && now - shootStartTime > fireRate &&
+        (canShoot || sprintReload) && ammo > 0 && !IsReloading() && !switching && readyOver)
         StartRoutine("Reload", Reload());
 
     const bool shellsEnough = IsShellWeapon() && fireHeld && bulletsReloaded >= 2 * bulletsToReload &&
                               now - reloadEndTime > reloadTime;
-    if ((freeToReload && !walker.hideWeapon && !shellsEnough) || !IsReloading()) return;
+    if ((freeToReload && !hidden && !shellsEnough) || !IsReloading()) return;
 
     // Everything below abandons or completes a reload in progress, never an idle weapon.
     SetReloading(false);

@@ -314,6 +314,8 @@ private:
     engine::Ref<WeaponEffects> weaponEffects_;
     engine::Ref<engine::Animator> weaponObjectAnimator_;
     engine::Ref<engine::Transform> camera_;
+    // The reload flag for scenes whose player has no aiming component to hold it.
+    bool reloading_ = false;
     bool subscribed_ = false;
 };
 
