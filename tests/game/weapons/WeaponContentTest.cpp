@@ -4,7 +4,6 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameComponents.h"
 #include "game/progression/WeaponManager.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@ TEST_F(WeaponTest, EveryCatalogueRecordHasAWeaponTemplate)
 {
     const std::filesystem::path previousRoot = engine::Resources::root();
     engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
-    RegisterGameComponents();
     const std::vector<WeaponItem> catalogue = WeaponManager::LoadCatalogue();
     ASSERT_GE(catalogue.size(), 12u);
     std::vector<std::string> names{"BareHands"};

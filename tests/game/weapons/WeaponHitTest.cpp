@@ -247,6 +247,7 @@ TEST_F(WeaponTest, DamageNumbersShowTheRollAndGoBackToThePool)
         engine::GameObject* shown = pool->objRegistry[PelObjectPool::kDamageNumberIndex].pooledObjs.front().get();
         ASSERT_TRUE(shown->activeSelf());
         const auto* text = shown->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text, std::to_string(static_cast<int>(rolled)));
         const bool white = rolled < 10.0f;
         EXPECT_EQ(text->color.g, white ? 1.0f : 0.3137255f);
