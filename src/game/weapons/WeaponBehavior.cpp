@@ -30,6 +30,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/effects/GameUtility.h"
+#include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/events/EventDispatcher.h"
@@ -879,6 +880,7 @@ void WeaponBehavior::LaunchProjectile()
             body->AddRelativeTorque(glm::vec3(engine::Random::Range(projRotUp, 1.5f * projRotUp), 0.0f, 0.0f));
         }
     }
+    if (auto* grenade = launched->GetComponent<GrenadeObject>()) grenade->fuseTimeAmt = fuseTime * (1.0f - holdMult) + 0.2f;
 }
 
 engine::Vector3 WeaponBehavior::SprayDirection()

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 
 #include <cmath>
@@ -291,6 +292,7 @@ TEST_F(WeaponCycleTest, PullAndReleaseLaunchesWithThePullStrength)
     engine::GameObject* round = engine::GameObject::Create("Round");
     round->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
     round->AddComponent<engine::Rigidbody>();
+    round->AddComponent<GrenadeObject>();
     round->SetActive(false);
     auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
     pool->objRegistry.resize(19);
@@ -319,6 +321,7 @@ TEST_F(WeaponCycleTest, PullAndReleaseLaunchesWithThePullStrength)
     ASSERT_TRUE(weapon->projectile);
     EXPECT_TRUE(weapon->projectile->activeSelf());
     EXPECT_NEAR(weapon->projectileForceAmt, 20.0f * 0.5f + 1.5f, 0.4f);
+    EXPECT_NEAR(weapon->projectile->GetComponent<GrenadeObject>()->fuseTimeAmt, 2.0f * 0.5f + 0.2f, 0.04f);
 }
 
 } // namespace
