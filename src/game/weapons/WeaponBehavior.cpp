@@ -247,6 +247,7 @@ void WeaponBehavior::InitializeWeapon()
     firingPauseMinimumTime = fireRate;
     CancelWeaponPull(false);
     muzzActive = true;
+    if (useLight) SwitchLight();
 
     const bool canReady = ammo > 0 || doReload || meleeSwingDelay > 0.0f;
     if (unarmed || !canReady || engine::Time::timeSinceLevelLoad() <= kLevelSettleTime) return;
@@ -318,12 +319,17 @@ void WeaponBehavior::ClearOtherClip()
     if (otherfx) otherfx->clip = nullptr;
 }
 
-void WeaponBehavior::Update()
+bool WeaponBehavior::MatchRunning()
 {
     // A weapon acts only while the match is on; a scene without a controller runs it normally.
     const GameController* battle = GameController::instance;
     const GameControllerNormalMode* solo = GameControllerNormalMode::instance;
-    if ((battle && battle->CurState() != GameStatu::INGAME) || (solo && solo->CurState() != GameStatu::INGAME)) return;
+    return !(battle && battle->CurState() != GameStatu::INGAME) && !(solo && solo->CurState() != GameStatu::INGAME);
+}
+
+void WeaponBehavior::Update()
+{
+    if (!MatchRunning()) return;
     if (engine::Time::timeScale() > 0.0f && engine::Time::deltaTime() > 0.0f) UpdateAimData();
     if (unarmed) return;
     const bool alive = fpsPlayer_ && fpsPlayer_->hitPoints >= 1.0f;
@@ -341,6 +347,7 @@ void WeaponBehavior::Update()
     UpdateQuickMelee();
     UpdateTrigger();
     UpdateGunAngles();
+    UpdateWeaponLight();
     lastReload = engine::Time::time() < reloadLastStartTime + reloadLastTime;
 }
 
@@ -352,6 +359,42 @@ void WeaponBehavior::UpdateGunAngles()
     for (int axis = 0; axis < 3; ++axis)
         gunAngles[axis] = engine::Mathf::SmoothDampAngle(gunAngles[axis], gunAnglesTarget[axis], gunAngleVel[axis], 0.14f, dt);
     transform().SetLocalEulerAngles(gunAngles);
+}
+
+void WeaponBehavior::SwitchLight()
+{
+    if (engine::Light* light = spot.get()) light->SetEnabled(lightOn);
+    if (engine::Light* light = point.get()) light->SetEnabled(lightOn);
+    if (engine::MeshRenderer* cone = lightConeMesh.get()) cone->SetEnabled(lightOn);
+}
+
+void WeaponBehavior::UpdateWeaponLight()
+{
+    if (!useLight || !input_) return;
+    if (!(input_->flashlightPress || (input_->zoomPress && useZoomSwitch))) return;
+    PlayOther(noammoSnd, otherVol);
+    lightOn = !lightOn;
+    SwitchLight();
+}
+
+void WeaponBehavior::LateUpdate()
+{
+    const float dt = engine::Time::smoothDeltaTime();
+    if (!MatchRunning() || engine::Time::timeScale() <= 0.0f || engine::Time::deltaTime() <= 0.0f || dt <= 0.0f) return;
+    // The weapon rolls only once the shot's own motion has settled.
+    const bool settled = engine::Time::time() - shootStartTime > fireRate;
+    const bool backstab = fpsPlayer_ && fpsPlayer_->canBackstab;
+    if (!settled)
+        weapRollAmt = 0.0f;
+    else if (backstab)
+        weapRollAmt = backstabRoll;
+    else if (Zoomed() && zoomIsBlock)
+        weapRollAmt = blockRoll;
+    else
+        weapRollAmt = 0.0f;
+    weapRollAmtSmoothed = engine::Mathf::SmoothDampAngle(weapRollAmtSmoothed, weapRollAmt, rollAngleVel, 0.1f, dt);
+    const float strafe = walker_ ? walker_->inputX : 0.0f;
+    strafeSmoothed += (strafe - strafeSmoothed) * std::min(1.0f, 7.0f * dt);
 }
 
 void WeaponBehavior::UpdateAimData()
@@ -1249,6 +1292,15 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("viewClimbRight", &WeaponBehavior::viewClimbRight)
         .Field("viewKickIncrease", &WeaponBehavior::viewKickIncrease)
         .Field("gunAnglesTarget", &WeaponBehavior::gunAnglesTarget)
+        .Field("strafeRoll", &WeaponBehavior::strafeRoll)
+        .Field("blockRoll", &WeaponBehavior::blockRoll)
+        .Field("backstabRoll", &WeaponBehavior::backstabRoll)
+        .Field("useLight", &WeaponBehavior::useLight)
+        .Field("useZoomSwitch", &WeaponBehavior::useZoomSwitch)
+        .Field("lightOn", &WeaponBehavior::lightOn)
+        .Field("spot", &WeaponBehavior::spot)
+        .Field("point", &WeaponBehavior::point)
+        .Field("lightConeMesh", &WeaponBehavior::lightConeMesh)
         .Field("zoomFOV", &WeaponBehavior::zoomFOV)
         .Field("canZoom", &WeaponBehavior::canZoom)
         .Field("zoomIsBlock", &WeaponBehavior::zoomIsBlock)

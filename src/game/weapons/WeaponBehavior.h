@@ -204,6 +204,19 @@ public:
     engine::Vector3 gunAngles{0.0f, 0.0f, 0.0f};
     engine::Vector3 gunAnglesTarget{0.0f, 0.0f, 0.0f};
     engine::Vector3 gunAngleVel{0.0f, 0.0f, 0.0f};
+    float weapRollAmt = 1.0f;
+    float weapRollAmtSmoothed = 0.0f;
+    float rollAngleVel = 0.0f;
+    float strafeSmoothed = 0.0f;
+    float strafeRoll = 0.5f;
+    float blockRoll = 30.0f;
+    float backstabRoll = 30.0f;
+    bool useLight = false;
+    bool useZoomSwitch = false;
+    bool lightOn = false;
+    engine::Ref<engine::Light> spot;
+    engine::Ref<engine::Light> point;
+    engine::Ref<engine::MeshRenderer> lightConeMesh;
 
     // Zoom data read by the aiming components
     float zoomFOV = 55.0f;
@@ -250,6 +263,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void InitializeWeapon();
@@ -278,6 +292,7 @@ public:
     static void Describe(engine::FieldList<WeaponBehavior> fields);
 
 private:
+    static bool MatchRunning();
     void TakeReferences();
     void ValidateConfiguration();
     void ApplyBonuses();
@@ -292,6 +307,8 @@ private:
     void UpdateTrigger();
     void UpdateGunAngles();
     void UpdateFlashDecay();
+    void UpdateWeaponLight();
+    void SwitchLight();
     void MagazineTransfer();
     void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
     void ClearOtherClip();

@@ -1,6 +1,7 @@
 #include "WeaponScene.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
@@ -322,6 +323,38 @@ TEST_F(WeaponCycleTest, PullAndReleaseLaunchesWithThePullStrength)
     EXPECT_TRUE(weapon->projectile->activeSelf());
     EXPECT_NEAR(weapon->projectileForceAmt, 20.0f * 0.5f + 1.5f, 0.4f);
     EXPECT_NEAR(weapon->projectile->GetComponent<GrenadeObject>()->fuseTimeAmt, 2.0f * 0.5f + 0.2f, 0.04f);
+}
+
+TEST_F(WeaponCycleTest, FlashlightTogglesLightsWithAClick)
+{
+    auto* lamp = engine::GameObject::Create("Lamp", &pivot->transform())->AddComponent<engine::Light>();
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.useLight = true;
+        w.spot = lamp;
+    });
+    EXPECT_FALSE(lamp->enabled());
+    for (bool on : {true, false}) {
+        input->flashlightPress = true;
+        runtime.Tick();
+        input->flashlightPress = false;
+        EXPECT_EQ(weapon->lightOn, on);
+        EXPECT_EQ(lamp->enabled(), on);
+        EXPECT_TRUE(sources[1]->isPlaying());
+        sources[1]->Stop();
+    }
+}
+
+TEST_F(WeaponCycleTest, WeaponRollsForABackstabOnceTheShotHasSettled)
+{
+    MakeWeapon(1, [](WeaponBehavior& w) { w.fireRate = 0.5f; });
+    Settle();
+    player->canBackstab = true;
+    ShotsWhileHeld(kFrame);
+    runtime.RunFor(0.3f);
+    EXPECT_EQ(weapon->weapRollAmt, 0.0f);
+    runtime.RunFor(1.0f);
+    EXPECT_EQ(weapon->weapRollAmt, weapon->backstabRoll);
+    EXPECT_NEAR(weapon->weapRollAmtSmoothed, weapon->backstabRoll, 0.5f);
 }
 
 } // namespace
