@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -163,6 +164,10 @@ void CharacterDamage::StopBrain()
     if (!brain) return;
     if (NPCRegistry* registry = NPCRegistry::Find()) registry->UnregisterNPC(brain);
     brain->StopAllRoutines();
+    if (auto* navigation = brain->GetComponent<engine::NavMeshAgent>()) {
+        navigation->SetIsStopped(true);
+        navigation->SetEnabled(false);
+    }
     if (NPCAttack* attack = brain->NPCAttackComponent.get()) {
         if (attack->muzzleFlash) attack->muzzleFlash->SetEnabled(false);
         attack->SetEnabled(false);

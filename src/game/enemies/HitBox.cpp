@@ -1,5 +1,6 @@
 #include "game/enemies/HitBox.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +11,11 @@ namespace game {
 void HitBox::Awake()
 {
     myRigidBody = GetComponent<engine::Rigidbody>();
+    // A negative multiplier would heal the agent with every hit.
+    if (damageMultiplyer < 0.0f) {
+        engine::Log::Error("HitBox on '{}': damageMultiplyer {} is below 0, 0 is used", name(), damageMultiplyer);
+        damageMultiplyer = 0.0f;
+    }
 }
 
 void HitBox::Update()

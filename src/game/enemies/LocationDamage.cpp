@@ -1,6 +1,7 @@
 #include "game/enemies/LocationDamage.h"
 
 #include "engine/audio/AudioClipCodec.h"
+#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -19,6 +20,11 @@ void LocationDamage::Awake()
     myTransform = &transform();
     if (!thisRigidBody) thisRigidBody = GetComponent<engine::Rigidbody>();
     if (!AIComponent) AIComponent = GetComponentInParent<AI>();
+    // A negative multiplier would heal the zombie with every hit of the player.
+    if (damageMultiplier < 0.0f) {
+        engine::Log::Error("LocationDamage on '{}': damageMultiplier {} is below 0, 0 is used", name(), damageMultiplier);
+        damageMultiplier = 0.0f;
+    }
 }
 
 void LocationDamage::OnCollisionEnter(const engine::Collision& collision)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "game/agents/BaseScript.h"
 #include "game/enemies/ControllerScript.h"
 
 namespace game {
@@ -12,7 +13,11 @@ void TargetScript::Awake()
     if (!myLOSTarget) myLOSTarget = targetObjectTransform;
     if (!eyeTransform) eyeTransform = targetObjectTransform;
     if (!healthScriptHolder) healthScriptHolder = &gameObject();
+    if (!myAIBaseScript) myAIBaseScript = GetComponent<BaseScript>();
     if (ControllerScript::currentController) layerMask = ControllerScript::currentController->GetLayerMask();
+    // The sight test compares half the view cone and squared distances.
+    effectiveFOV = myFieldOfView * 0.5f;
+    maxDistToNoticeTarget *= maxDistToNoticeTarget;
     RegisterThisTargetFromPLay();
 }
 
@@ -45,16 +50,19 @@ void TargetScript::SetNewTeam(int newTeam)
 
 void TargetScript::ApplyDamage(float)
 {
+    // A melee hit reaches the player through the player's vitals once they take damage; nothing
+    // else in the game answers it.
 }
 
 void TargetScript::UpdateEnemyAndAllyLists(std::vector<Target> allies, std::vector<Target> enemies)
 {
-    allies_ = std::move(allies);
-    enemies_ = std::move(enemies);
+    allyTargets = std::move(allies);
+    enemyTargets = std::move(enemies);
 }
 
 void TargetScript::CheckForLOSAwareness(bool)
 {
+    // Noticing targets is the agent brain's sight; until it can see, a shot agent notices no one.
 }
 
 void TargetScript::Describe(engine::FieldList<TargetScript> fields)
@@ -66,7 +74,17 @@ void TargetScript::Describe(engine::FieldList<TargetScript> fields)
         .Field("myLOSTarget", &TargetScript::myLOSTarget)
         .Field("eyeTransform", &TargetScript::eyeTransform)
         .Field("healthScriptHolder", &TargetScript::healthScriptHolder)
-        .Field("targetPriority", &TargetScript::targetPriority);
+        .Field("targetPriority", &TargetScript::targetPriority)
+        .Field("myAIBaseScript", &TargetScript::myAIBaseScript)
+        .Field("myFieldOfView", &TargetScript::myFieldOfView)
+        .Field("maxDistToNoticeTarget", &TargetScript::maxDistToNoticeTarget)
+        .Field("timeBetweenLOSChecks", &TargetScript::timeBetweenLOSChecks)
+        .Field("timeBetweenTargetChecksIfEngaging", &TargetScript::timeBetweenTargetChecksIfEngaging)
+        .Field("timeBetweenTargetChecksIfNotEngaging", &TargetScript::timeBetweenTargetChecksIfNotEngaging)
+        .Field("distToLoseAwareness", &TargetScript::distToLoseAwareness)
+        .Field("shoutDist", &TargetScript::shoutDist)
+        .Field("timeBetweenReactingToSounds", &TargetScript::timeBetweenReactingToSounds)
+        .Field("shouldReactToNewSound", &TargetScript::shouldReactToNewSound);
 }
 
 } // namespace game

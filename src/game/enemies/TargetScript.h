@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
 #include "game/enemies/Target.h"
 
@@ -28,6 +29,26 @@ public:
     int layerMask = 0;
     bool isPlaying = true;
 
+    // Awareness, used by an agent's brain; on the player these have no effect.
+    float myFieldOfView = 130.0f;
+    float effectiveFOV = 65.0f;
+    float maxDistToNoticeTarget = 9999.0f;
+    float timeBetweenLOSChecks = 0.5f;
+    float timeBetweenTargetChecksIfEngaging = 7.0f;
+    float timeBetweenTargetChecksIfNotEngaging = 12.0f;
+    float distToLoseAwareness = 35.0f;
+    float shoutDist = 50.0f;
+    float timeBetweenReactingToSounds = 15.0f;
+    bool shouldReactToNewSound = true;
+    bool engaging = false;
+    std::vector<int> targetIDs;
+    std::vector<engine::Vector3> lastKnownTargetPositions;
+    std::vector<Target> listOfCurrentlyNoticedTargets;
+    // Delivered by the registry whenever its teams change.
+    std::vector<Target> allyTargets;
+    std::vector<Target> enemyTargets;
+    Target currentEnemyTarget;
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -42,14 +63,7 @@ public:
     void UpdateEnemyAndAllyLists(std::vector<Target> allies, std::vector<Target> enemies);
     void CheckForLOSAwareness(bool shouldCheck360);
 
-    const std::vector<Target>& allyTargets() const { return allies_; }
-    const std::vector<Target>& enemyTargets() const { return enemies_; }
-
     static void Describe(engine::FieldList<TargetScript> fields);
-
-private:
-    std::vector<Target> allies_;
-    std::vector<Target> enemies_;
 };
 
 } // namespace game

@@ -174,6 +174,29 @@ TEST_F(CharacterDamageTest, AZombieWithOneBodyLeavesACorpsePushedAwayFromTheShoo
     EXPECT_FALSE(left) << "the corpse goes after bodyStayTime";
 }
 
+TEST_F(CharacterDamageTest, AFallingZombieDropsItsGunAsAPickup)
+{
+    RegisterGameComponents();
+    const engine::Prefab pickup(std::make_shared<engine::Prefab::Asset>(engine::Prefab::Asset{
+        "Templates/Test/GunPickup", "GunPickup.json",
+        engine::JsonReader::Parse(R"({"name": "GunPickup", "components": [ { "type": "BoxCollider" } ]})", "GunPickup.json")}));
+    Zombie zombie = MakeZombie(10.0f);
+    engine::GameObject* gun = engine::GameObject::Create("Gun", &zombie.root->transform());
+    zombie.record->gunObj = gun;
+    zombie.record->gunItem = pickup;
+    zombie.record->gunClonePosition = engine::Vector3(1.0f, 1.0f, 2.0f);
+    runtime.Tick();
+    EXPECT_TRUE(gun->activeSelf()) << "a live zombie holds its gun";
+
+    PlayerShot(*zombie.leg, 50.0f);
+    runtime.Tick();
+    EXPECT_FALSE(gun->activeSelf());
+    ASSERT_TRUE(zombie.record->gunInst);
+    EXPECT_NEAR(zombie.record->gunInst->transform().position().y, 1.3f, 1e-4f);
+    runtime.RunFor(0.5f);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<engine::BoxCollider>().size(), 3u) << "one drop only";
+}
+
 TEST_F(CharacterDamageTest, HealthPercentAndBarsNeverDivideByZero)
 {
     Zombie zombie = MakeZombie(0.0f);

@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
@@ -57,6 +58,7 @@ TEST_F(EnemyTemplatesTest, TheSoldierHasAKinematicHitBoxPerBodyPartAndDiesByTheH
     EXPECT_EQ(manager->headShotNum, 1);
     EXPECT_EQ(GameControllerNormalMode::instance->enemyDeathCounter, 1);
     for (HitBox* part : parts) EXPECT_FALSE(part->myRigidBody->isKinematic()) << part->name();
+    EXPECT_FALSE(soldier->GetComponent<engine::Animator>()->enabled()) << "the ragdoll takes over from the animation";
 }
 
 TEST_F(EnemyTemplatesTest, TheZombieForwardsLimbHitsAndCountsTheHeadshot)
@@ -93,6 +95,7 @@ TEST_F(EnemyTemplatesTest, TheZombieForwardsLimbHitsAndCountsTheHeadshot)
     EXPECT_EQ(solo->enemyDeathCounter, 1);
     runtime.Tick();
     for (const auto& body : record->bodies) EXPECT_FALSE(body->isKinematic());
+    EXPECT_FALSE(record->animatorMain->enabled());
     EXPECT_FALSE(record->hpState->activeSelf()) << "a dead zombie's bars are hidden";
 }
 

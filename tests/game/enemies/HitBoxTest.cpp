@@ -36,6 +36,18 @@ TEST_F(HitBoxTest, ThePartsMultiplierScalesTheHitAndOnlyExactlyThreeIsAHeadshot)
     }
 }
 
+TEST_F(HitBoxTest, ANegativeMultiplierInContentIsReportedAndHealsNobody)
+{
+    engine::LogCapture log;
+    engine::GameObject* part = engine::GameObject::Create("Elbow");
+    part->SetActive(false);
+    auto* hitBox = part->AddComponent<HitBox>();
+    hitBox->damageMultiplyer = -2.0f;
+    part->SetActive(true);
+    EXPECT_TRUE(log.Contains("HitBox on 'Elbow': damageMultiplyer -2 is below 0"));
+    EXPECT_FLOAT_EQ(hitBox->damageMultiplyer, 0.0f);
+}
+
 TEST_F(HitBoxTest, DamageTakenSumsWithinTheFrameAndStartsAfreshTheNext)
 {
     Soldier soldier = MakeSoldier();
@@ -93,6 +105,23 @@ TEST_F(HitBoxTest, WithoutSingleHitTheGrenadeDamagesThroughTheNormalPath)
     soldier.head->SingleHitBoxDamage(30.0f, 0);
     soldier.head->SingleHitBoxDamage(30.0f, 0);
     EXPECT_FLOAT_EQ(soldier.health->health, 40.0f);
+}
+
+TEST_F(HitBoxTest, NothingIsReachedOnceTheAgentIsGone)
+{
+    Soldier soldier = MakeSoldier();
+    // A part that outlives its agent, as a detached limb would.
+    engine::GameObject* limb = engine::GameObject::Create("Limb");
+    auto* loose = limb->AddComponent<HitBox>();
+    loose->myScript = soldier.health;
+
+    soldier.chest->Damage(200.0f, 8.0f, glm::vec3(0.0f, 0.0f, 1.0f), 0, KillType::ShotGun);
+    engine::Object::Destroy(soldier.root);
+    runtime.Tick();
+    runtime.Tick();
+    loose->Damage(50.0f, 0, KillType::ShotGun);
+    loose->SingleHitBoxDamage(50.0f, 3);
+    EXPECT_FLOAT_EQ(loose->damageTakenThisFrame, 0.0f);
 }
 
 } // namespace

@@ -42,16 +42,16 @@ TEST_F(TargetRegistryTest, TargetsGetFreshIdentifiersAndLearnFriendsAndEnemies)
     EXPECT_EQ(player->GetUniqueID(), 1);
     EXPECT_EQ(mate->GetUniqueID(), 2);
     EXPECT_EQ(enemy->GetUniqueID(), 3);
-    EXPECT_EQ(Ids(player->allyTargets()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Ids(player->enemyTargets()), (std::vector<int>{3}));
-    EXPECT_EQ(Ids(enemy->enemyTargets()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Ids(player->allyTargets), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Ids(player->enemyTargets), (std::vector<int>{3}));
+    EXPECT_EQ(Ids(enemy->enemyTargets), (std::vector<int>{1, 2}));
 
     enemy->targetPriority = -1.0f;
     registry->UpdateAllEnemiesEnemyLists();
-    EXPECT_TRUE(player->enemyTargets().empty()) << "a negative priority hides the target";
+    EXPECT_TRUE(player->enemyTargets.empty()) << "a negative priority hides the target";
 
     player->RemoveThisTargetFromPLay();
-    EXPECT_EQ(Ids(mate->allyTargets()), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(mate->allyTargets), (std::vector<int>{2}));
     registry->RemoveTargetFromTargetList(99);
     EXPECT_EQ(registry->GetCurrentTargets().size(), 2u);
 
@@ -63,16 +63,16 @@ TEST_F(TargetRegistryTest, ChangingTeamsMovesATargetBetweenTheLists)
 {
     TargetScript* watcher = MakeTarget("Watcher", 1, {1}, {0});
     TargetScript* turncoat = MakeTarget("Turncoat", 1, {1}, {0});
-    EXPECT_EQ(Ids(watcher->allyTargets()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Ids(watcher->allyTargets), (std::vector<int>{1, 2}));
     turncoat->SetNewTeam(0);
     EXPECT_EQ(turncoat->myTeamID, 0);
-    EXPECT_EQ(Ids(watcher->allyTargets()), (std::vector<int>{1}));
-    EXPECT_EQ(Ids(watcher->enemyTargets()), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(watcher->allyTargets), (std::vector<int>{1}));
+    EXPECT_EQ(Ids(watcher->enemyTargets), (std::vector<int>{2}));
 
     registry->ChangeAgentsTeam(2, 1, false);
-    EXPECT_EQ(Ids(watcher->enemyTargets()), (std::vector<int>{2})) << "lists wait until asked";
+    EXPECT_EQ(Ids(watcher->enemyTargets), (std::vector<int>{2})) << "lists wait until asked";
     registry->UpdateAllEnemiesEnemyLists();
-    EXPECT_TRUE(watcher->enemyTargets().empty());
+    EXPECT_TRUE(watcher->enemyTargets.empty());
 }
 
 TEST_F(TargetRegistryTest, ADestroyedTargetLeavesTheRegistry)
@@ -81,7 +81,7 @@ TEST_F(TargetRegistryTest, ADestroyedTargetLeavesTheRegistry)
     TargetScript* enemy = MakeTarget("Enemy", 0, {0}, {1});
     engine::Object::Destroy(&enemy->gameObject());
     runtime.Tick();
-    EXPECT_TRUE(watcher->enemyTargets().empty());
+    EXPECT_TRUE(watcher->enemyTargets.empty());
     EXPECT_EQ(registry->GetCurrentTargets().size(), 1u);
 }
 
