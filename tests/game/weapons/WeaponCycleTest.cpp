@@ -72,6 +72,24 @@ TEST_F(WeaponCycleTest, MagazineReloadMovesWhatTheReserveHolds)
     }
 }
 
+TEST_F(WeaponCycleTest, ReloadHoldsFireWithoutAnAimingComponentOrWalker)
+{
+    engine::Object::Destroy(ironsights);
+    engine::Object::Destroy(walker);
+    runtime.Tick();
+    MakeWeapon(1, [](WeaponBehavior& w) {
+        w.bulletsLeft = 4;
+        w.ammo = 50;
+    });
+    Settle();
+    PressReload();
+    EXPECT_TRUE(weapon->IsReloading());
+    EXPECT_EQ(ShotsWhileHeld(0.5f), 0);
+    runtime.RunFor(1.3f);
+    EXPECT_FALSE(weapon->IsReloading());
+    EXPECT_EQ(weapon->bulletsLeft, 30);
+}
+
 TEST_F(WeaponCycleTest, EmptyReserveRefusesTheReload)
 {
     MakeWeapon(1, [](WeaponBehavior& w) {
