@@ -90,6 +90,13 @@ void WeaponBehavior::Start()
         }
         if (engine::Light* light = muzzleLightComponent.get()) light->SetEnabled(false);
     }
+    if (PlayerWeapons* root = playerWeapons_.get()) {
+        shadeColor = root->shadeColor;
+        sunLightObj = root->sunLightObj;
+    }
+    if (engine::GameObject* mesh = weaponMesh.get())
+        for (engine::MeshRenderer* renderer : mesh->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer != ignoreMeshShading.get()) shadedRenderers_.emplace_back(renderer);
     muzzleFlashReduction = projectileCount >= 2 ? 2.0f : (semiAuto ? 3.5f : 6.5f);
     liquidMask = bulletMask & ~(1 << kLiquidLayer);
     shootStartTime = -1.0f;
@@ -331,6 +338,7 @@ void WeaponBehavior::Update()
 {
     if (!MatchRunning()) return;
     if (engine::Time::timeScale() > 0.0f && engine::Time::deltaTime() > 0.0f) UpdateAimData();
+    UpdateShading();
     if (unarmed) return;
     const bool alive = fpsPlayer_ && fpsPlayer_->hitPoints >= 1.0f;
     if (!alive) {
@@ -359,6 +367,31 @@ void WeaponBehavior::UpdateGunAngles()
     for (int axis = 0; axis < 3; ++axis)
         gunAngles[axis] = engine::Mathf::SmoothDampAngle(gunAngles[axis], gunAnglesTarget[axis], gunAngleVel[axis], 0.14f, dt);
     transform().SetLocalEulerAngles(gunAngles);
+}
+
+void WeaponBehavior::UpdateShading()
+{
+    const float now = engine::Time::time();
+    if (shadeWeapon && sunLightObj) {
+        if (!manualShadingMode && now - lastUpdate > updateInterval) {
+            lastUpdate = now;
+            const engine::Transform& cam = CameraTransform();
+            shaded = engine::Physics::Linecast(cam.position() - cam.up() * 0.25f, sunLightObj->position(), bulletMask);
+        }
+    } else {
+        shaded = false;
+    }
+    const engine::Color target = shaded ? shadeColor : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    if (shaded && smoothedColor.r <= shadeColor.r) return;
+    if (smoothedColor == target) return;
+    const float step = std::min(1.0f, 5.0f * engine::Time::smoothDeltaTime());
+    smoothedColor = engine::Color(glm::mix(glm::vec4(smoothedColor), glm::vec4(target), step));
+    // Close enough is the colour itself, so the materials stop being written once it is reached.
+    if (glm::all(glm::lessThan(glm::abs(glm::vec4(smoothedColor) - glm::vec4(target)), glm::vec4(0.002f))))
+        smoothedColor = target;
+    for (const auto& renderer : shadedRenderers_)
+        if (renderer)
+            for (engine::Material* material : renderer->materials()) material->SetColor("_Color", smoothedColor);
 }
 
 void WeaponBehavior::SwitchLight()
@@ -1292,6 +1325,11 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("viewClimbRight", &WeaponBehavior::viewClimbRight)
         .Field("viewKickIncrease", &WeaponBehavior::viewKickIncrease)
         .Field("gunAnglesTarget", &WeaponBehavior::gunAnglesTarget)
+        .Field("weaponMesh", &WeaponBehavior::weaponMesh)
+        .Field("shadeWeapon", &WeaponBehavior::shadeWeapon)
+        .Field("manualShadingMode", &WeaponBehavior::manualShadingMode)
+        .Field("ignoreMeshShading", &WeaponBehavior::ignoreMeshShading)
+        .Field("updateInterval", &WeaponBehavior::updateInterval)
         .Field("strafeRoll", &WeaponBehavior::strafeRoll)
         .Field("blockRoll", &WeaponBehavior::blockRoll)
         .Field("backstabRoll", &WeaponBehavior::backstabRoll)

@@ -10,6 +10,7 @@
 #include "engine/render/Ray.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -204,6 +205,16 @@ public:
     engine::Vector3 gunAngles{0.0f, 0.0f, 0.0f};
     engine::Vector3 gunAnglesTarget{0.0f, 0.0f, 0.0f};
     engine::Vector3 gunAngleVel{0.0f, 0.0f, 0.0f};
+    engine::Ref<engine::GameObject> weaponMesh;
+    bool shadeWeapon = false;
+    bool manualShadingMode = false;
+    bool shaded = false;
+    engine::Ref<engine::Transform> sunLightObj;
+    engine::Ref<engine::MeshRenderer> ignoreMeshShading;
+    float updateInterval = 0.25f;
+    float lastUpdate = 0.0f;
+    engine::Color shadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Color smoothedColor{1.0f, 1.0f, 1.0f, 1.0f};
     float weapRollAmt = 1.0f;
     float weapRollAmtSmoothed = 0.0f;
     float rollAngleVel = 0.0f;
@@ -308,6 +319,7 @@ private:
     void UpdateGunAngles();
     void UpdateFlashDecay();
     void UpdateWeaponLight();
+    void UpdateShading();
     void SwitchLight();
     void MagazineTransfer();
     void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
@@ -333,6 +345,8 @@ private:
     engine::Ref<engine::Transform> camera_;
     // The reload flag for scenes whose player has no aiming component to hold it.
     bool reloading_ = false;
+    // The renderers whose materials follow the shading colour.
+    std::vector<engine::Ref<engine::MeshRenderer>> shadedRenderers_;
     bool subscribed_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
@@ -373,6 +375,32 @@ TEST_F(WeaponCycleTest, WeaponRollsForABackstabOnceTheShotHasSettled)
     runtime.RunFor(1.0f);
     EXPECT_EQ(weapon->weapRollAmt, weapon->backstabRoll);
     EXPECT_NEAR(weapon->weapRollAmtSmoothed, weapon->backstabRoll, 0.5f);
+}
+
+TEST_F(WeaponCycleTest, WeaponDarkensUnderARoofAndBrightensInTheSun)
+{
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform().SetPosition(glm::vec3(0.0f, 50.0f, 0.0f));
+    inventory->sunLightObj = &sun->transform();
+    inventory->shadeColor = engine::Color(0.4f, 0.4f, 0.4f, 1.0f);
+    engine::GameObject* mesh = engine::GameObject::Create("Mesh", &pivot->transform());
+    auto* body = mesh->AddComponent<engine::MeshRenderer>();
+    body->sharedMaterials.push_back(std::make_shared<engine::Material>());
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.shadeWeapon = true;
+        w.weaponMesh = mesh;
+    });
+    engine::GameObject* roof = engine::GameObject::Create("Roof");
+    roof->transform().SetPosition(glm::vec3(0.0f, 5.0f, 0.0f));
+    roof->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 0.5f, 20.0f));
+    engine::Physics::SyncTransforms();
+    runtime.RunFor(2.0f);
+    EXPECT_TRUE(weapon->shaded);
+    EXPECT_NEAR(body->materials().front()->color().r, 0.4f, 0.01f);
+    roof->SetActive(false);
+    runtime.RunFor(2.0f);
+    EXPECT_FALSE(weapon->shaded);
+    EXPECT_EQ(body->materials().front()->color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 } // namespace
