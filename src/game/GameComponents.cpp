@@ -11,6 +11,7 @@
 #include "game/agents/SoundScript.h"
 #include "game/effects/BreakableObject.h"
 #include "game/effects/GameUtility.h"
+#include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/player/FPSPlayer.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents()
     registry.Register<PelObjectPool>("PelObjectPool");
     registry.Register<WeaponEffects>("WeaponEffects");
     registry.Register<GameUtility>("GameUtility");
+    registry.Register<GrenadeObject>("GrenadeObject");
     registry.Register<BreakableObject>("BreakableObject");
     registry.Register<FPSPlayer>("FPSPlayer");
     registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");

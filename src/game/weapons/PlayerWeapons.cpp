@@ -8,7 +8,9 @@ void PlayerWeapons::Describe(engine::FieldList<PlayerWeapons> fields)
 {
     fields.Field("currentWeapon", &PlayerWeapons::currentWeapon)
         .Field("grenadeWeapon", &PlayerWeapons::grenadeWeapon)
-        .Field("shadeColor", &PlayerWeapons::shadeColor);
+        .Field("shadeColor", &PlayerWeapons::shadeColor)
+        .Field("sunLightObj", &PlayerWeapons::sunLightObj)
+        .Field("waterMuzzleFlashColor", &PlayerWeapons::waterMuzzleFlashColor);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/BreakableObject.h"
@@ -23,7 +27,10 @@
 #include "game/enemies/KillType.h"
 #include "game/enemies/LocationDamage.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
 #include "game/effects/GameUtility.h"
+#include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/events/EventDispatcher.h"
@@ -67,16 +74,35 @@ float SustainedFireGrowth(int shotsFired, int allowance, float k)
 void WeaponBehavior::Start()
 {
     TakeReferences();
+    ValidateConfiguration();
     if (!unarmed) {
         if (IsMeleeWeapon())
             bulletsLeft = bulletsPerClip;
         else
             bulletsLeft = std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
     }
+    if (!unarmed && !IsMeleeWeapon()) {
+        // The flash and its light start dark; the flash colour comes from its material.
+        if (engine::MeshRenderer* flash = muzzleFlash.get()) {
+            if (const engine::Material* material = flash->sharedMaterial())
+                muzzleFlashColor = material->GetColor("_TintColor");
+            flash->SetEnabled(false);
+        }
+        if (engine::Light* light = muzzleLightComponent.get()) light->SetEnabled(false);
+    }
+    if (PlayerWeapons* root = playerWeapons_.get()) {
+        shadeColor = root->shadeColor;
+        sunLightObj = root->sunLightObj;
+    }
+    if (engine::GameObject* mesh = weaponMesh.get())
+        for (engine::MeshRenderer* renderer : mesh->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer != ignoreMeshShading.get()) shadedRenderers_.emplace_back(renderer);
     muzzleFlashReduction = projectileCount >= 2 ? 2.0f : (semiAuto ? 3.5f : 6.5f);
     liquidMask = bulletMask & ~(1 << kLiquidLayer);
     shootStartTime = -1.0f;
     shotSpreadAmt = shotSpread;
+    gunAngles = gunAnglesTarget;
+    transform().SetLocalEulerAngles(gunAngles);
     ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
     bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
     recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
@@ -86,6 +112,33 @@ void WeaponBehavior::Start()
     subscribed_ = true;
     AudioSourcesMusicChanged();
     ApplyBonuses();
+}
+
+void WeaponBehavior::ValidateConfiguration()
+{
+    // Authored values that would stall or break the cycle are reported and held to a usable range.
+    const auto atLeast = [this](const char* field, auto& value, auto minimum) {
+        if (value >= minimum) return;
+        engine::Log::Error("WeaponBehavior on '{}': field '{}' is {}, below {}; using {}", gameObject().name(), field,
+                           value, minimum, minimum);
+        value = minimum;
+    };
+    atLeast("fireRate", fireRate, kMinimumFireRate);
+    atLeast("reloadTime", reloadTime, 0.0f);
+    atLeast("reloadLastTime", reloadLastTime, 0.0f);
+    atLeast("readyTime", readyTime, 0.0f);
+    atLeast("range", range, 0.0f);
+    atLeast("projectileCount", projectileCount, 0);
+    atLeast("bulletsPerClip", bulletsPerClip, 0);
+    atLeast("burstShots", burstShots, 1);
+    atLeast("maxHoldTime", maxHoldTime, 0.01f);
+    if (!unarmed && !IsMeleeWeapon() && bulletsLeft > bulletsPerClip)
+        engine::Log::Error("WeaponBehavior on '{}': field 'bulletsLeft' is {}, more than bulletsPerClip {}; the magazine "
+                           "is filled to {}",
+                           gameObject().name(), bulletsLeft, bulletsPerClip, bulletsPerClip);
+    if (ammo > maxAmmo)
+        engine::Log::Error("WeaponBehavior on '{}': field 'ammo' is {}, more than maxAmmo {}; the reserve holds {}",
+                           gameObject().name(), ammo, maxAmmo, maxAmmo);
 }
 
 void WeaponBehavior::OnDestroy()
@@ -201,6 +254,7 @@ void WeaponBehavior::InitializeWeapon()
     firingPauseMinimumTime = fireRate;
     CancelWeaponPull(false);
     muzzActive = true;
+    if (useLight) SwitchLight();
 
     const bool canReady = ammo > 0 || doReload || meleeSwingDelay > 0.0f;
     if (unarmed || !canReady || engine::Time::timeSinceLevelLoad() <= kLevelSettleTime) return;
@@ -208,6 +262,9 @@ void WeaponBehavior::InitializeWeapon()
     StopRoutine("Reload");
     SetReloading(false);
     startTime = engine::Time::time();
+    gunAngles = gunAnglesTarget;
+    gunAngleVel = engine::Vector3(0.0f, 0.0f, 0.0f);
+    transform().SetLocalEulerAngles(gunAngles);
     if (isOffhandThrow) {
         isOffhandThrow = false;
         readyTimeAmt = readyTime * offhandThrowReadyMod;
@@ -229,10 +286,11 @@ void WeaponBehavior::AudioSourcesMusicChanged()
     if (firefx) firefx->volume = fireVol;
 }
 
-bool WeaponBehavior::IsReloading() const { return ironsights_ && ironsights_->reloading; }
+bool WeaponBehavior::IsReloading() const { return ironsights_ ? ironsights_->reloading : reloading_; }
 
 void WeaponBehavior::SetReloading(bool value)
 {
+    reloading_ = value;
     if (ironsights_) ironsights_->reloading = value;
 }
 
@@ -268,9 +326,19 @@ void WeaponBehavior::ClearOtherClip()
     if (otherfx) otherfx->clip = nullptr;
 }
 
+bool WeaponBehavior::MatchRunning()
+{
+    // A weapon acts only while the match is on; a scene without a controller runs it normally.
+    const GameController* battle = GameController::instance;
+    const GameControllerNormalMode* solo = GameControllerNormalMode::instance;
+    return !(battle && battle->CurState() != GameStatu::INGAME) && !(solo && solo->CurState() != GameStatu::INGAME);
+}
+
 void WeaponBehavior::Update()
 {
+    if (!MatchRunning()) return;
     if (engine::Time::timeScale() > 0.0f && engine::Time::deltaTime() > 0.0f) UpdateAimData();
+    UpdateShading();
     if (unarmed) return;
     const bool alive = fpsPlayer_ && fpsPlayer_->hitPoints >= 1.0f;
     if (!alive) {
@@ -281,11 +349,85 @@ void WeaponBehavior::Update()
     UpdateLoweredState();
     UpdateEmptyClick();
     UpdateFireModeSwitch();
+    UpdateFlashDecay();
     if (input_ && input_->reloadPress) CheckForReload();
     UpdatePullAndRelease();
     UpdateQuickMelee();
     UpdateTrigger();
+    UpdateGunAngles();
+    UpdateWeaponLight();
     lastReload = engine::Time::time() < reloadLastStartTime + reloadLastTime;
+}
+
+void WeaponBehavior::UpdateGunAngles()
+{
+    const float dt = engine::Time::smoothDeltaTime();
+    if (dt <= 0.0f) return;
+    // Smoothed the short way round, so an angle never winds up past a full turn.
+    for (int axis = 0; axis < 3; ++axis)
+        gunAngles[axis] = engine::Mathf::SmoothDampAngle(gunAngles[axis], gunAnglesTarget[axis], gunAngleVel[axis], 0.14f, dt);
+    transform().SetLocalEulerAngles(gunAngles);
+}
+
+void WeaponBehavior::UpdateShading()
+{
+    const float now = engine::Time::time();
+    if (shadeWeapon && sunLightObj) {
+        if (!manualShadingMode && now - lastUpdate > updateInterval) {
+            lastUpdate = now;
+            const engine::Transform& cam = CameraTransform();
+            shaded = engine::Physics::Linecast(cam.position() - cam.up() * 0.25f, sunLightObj->position(), bulletMask);
+        }
+    } else {
+        shaded = false;
+    }
+    const engine::Color target = shaded ? shadeColor : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    if (shaded && smoothedColor.r <= shadeColor.r) return;
+    if (smoothedColor == target) return;
+    const float step = std::min(1.0f, 5.0f * engine::Time::smoothDeltaTime());
+    smoothedColor = engine::Color(glm::mix(glm::vec4(smoothedColor), glm::vec4(target), step));
+    // Close enough is the colour itself, so the materials stop being written once it is reached.
+    if (glm::all(glm::lessThan(glm::abs(glm::vec4(smoothedColor) - glm::vec4(target)), glm::vec4(0.002f))))
+        smoothedColor = target;
+    for (const auto& renderer : shadedRenderers_)
+        if (renderer)
+            for (engine::Material* material : renderer->materials()) material->SetColor("_Color", smoothedColor);
+}
+
+void WeaponBehavior::SwitchLight()
+{
+    if (engine::Light* light = spot.get()) light->SetEnabled(lightOn);
+    if (engine::Light* light = point.get()) light->SetEnabled(lightOn);
+    if (engine::MeshRenderer* cone = lightConeMesh.get()) cone->SetEnabled(lightOn);
+}
+
+void WeaponBehavior::UpdateWeaponLight()
+{
+    if (!useLight || !input_) return;
+    if (!(input_->flashlightPress || (input_->zoomPress && useZoomSwitch))) return;
+    PlayOther(noammoSnd, otherVol);
+    lightOn = !lightOn;
+    SwitchLight();
+}
+
+void WeaponBehavior::LateUpdate()
+{
+    const float dt = engine::Time::smoothDeltaTime();
+    if (!MatchRunning() || engine::Time::timeScale() <= 0.0f || engine::Time::deltaTime() <= 0.0f || dt <= 0.0f) return;
+    // The weapon rolls only once the shot's own motion has settled.
+    const bool settled = engine::Time::time() - shootStartTime > fireRate;
+    const bool backstab = fpsPlayer_ && fpsPlayer_->canBackstab;
+    if (!settled)
+        weapRollAmt = 0.0f;
+    else if (backstab)
+        weapRollAmt = backstabRoll;
+    else if (Zoomed() && zoomIsBlock)
+        weapRollAmt = blockRoll;
+    else
+        weapRollAmt = 0.0f;
+    weapRollAmtSmoothed = engine::Mathf::SmoothDampAngle(weapRollAmtSmoothed, weapRollAmt, rollAngleVel, 0.1f, dt);
+    const float strafe = walker_ ? walker_->inputX : 0.0f;
+    strafeSmoothed += (strafe - strafeSmoothed) * std::min(1.0f, 7.0f * dt);
 }
 
 void WeaponBehavior::UpdateAimData()
@@ -299,22 +441,26 @@ void WeaponBehavior::UpdateAimData()
 
 void WeaponBehavior::UpdateReloadTriggers()
 {
-    if (!doReload || meleeActive || !walker_) return;
+    if (!doReload || meleeActive) return;
     const float now = engine::Time::time();
-    const FPSRigidBodyWalker& walker = *walker_;
+    // Without a walker in the scene the player stands still with the weapon up.
+    const FPSRigidBodyWalker* walkerState = walker_.get();
+    const bool sprintingMoving = walkerState && walkerState->sprintActive && walkerState->moving;
+    const bool sprintReload = walkerState && walkerState->sprintReload;
+    const bool hidden = walkerState && walkerState->hideWeapon;
     const bool fireHeld = FireHeld();
     const bool freeToReload =
-        !(walker.sprintActive && walker.moving && !(walker.sprintReload || fireHeld || walker.cancelSprint));
+        !(sprintingMoving && !(sprintReload || fireHeld || (walkerState && walkerState->cancelSprint)));
     const bool readyOver = now > startTime + readyTimeAmt;
     const bool switching = playerWeapons_ && playerWeapons_->switching;
 
-    if (freeToReload && !walker.hideWeapon && bulletsLeft < 1 && now - shootStartTime > fireRate &&
-        (canShoot || walker.sprintReload) && ammo > 0 && !IsReloading() && !switching && readyOver)
+    if (freeToReload && !hidden && bulletsLeft < 1 && now - shootStartTime > fireRate &&
+        (canShoot || sprintReload) && ammo > 0 && !IsReloading() && !switching && readyOver)
         StartRoutine("Reload", Reload());
 
     const bool shellsEnough = IsShellWeapon() && fireHeld && bulletsReloaded >= 2 * bulletsToReload &&
                               now - reloadEndTime > reloadTime;
-    if ((freeToReload && !walker.hideWeapon && !shellsEnough) || !IsReloading()) return;
+    if ((freeToReload && !hidden && !shellsEnough) || !IsReloading()) return;
 
     // Everything below abandons or completes a reload in progress, never an idle weapon.
     SetReloading(false);
@@ -668,7 +814,10 @@ void WeaponBehavior::Fire()
     StopRoutine("Reload");
     SetReloading(false);
     ClearOtherClip();
-    if (!IsMeleeWeapon() && !meleeActive) ++bulletsJustFired;
+    if (!IsMeleeWeapon() && !meleeActive) {
+        ++bulletsJustFired;
+        StartRoutine("MuzzFlash", MuzzFlash());
+    }
     StartRoutine("FireOneShot", FireOneShot());
 
     if (walker_ && walker_->holdingObject) return;
@@ -718,8 +867,12 @@ engine::Routine WeaponBehavior::FireOneShot()
         }
         const float delay = quickMelee ? offhandMeleeDelay : meleeSwingDelay;
         if (delay > 0.0f) co_await engine::Wait(delay);
-        direction = SprayDirection();
-        MeleeCast();
+        // A quick melee casts once whatever the pellet count; a melee weapon casts per pellet.
+        const int casts = quickMelee ? 1 : projectileCount;
+        for (int cast = 0; cast < casts; ++cast) {
+            direction = SprayDirection();
+            MeleeCast();
+        }
         co_return;
     }
 
@@ -752,6 +905,7 @@ engine::Routine WeaponBehavior::FireOneShot()
             weaponEffects_->BulletTracers(weaponLookDirection + direction, origin, tracerDist, tracerSwimDist, true);
         }
     }
+    fireHoldTimer = fireHoldMult = 0.0f;
 }
 
 void WeaponBehavior::ShootRay(const glm::vec3& origin, const glm::vec3& rayDirection, const glm::vec3& resolveDirection)
@@ -778,6 +932,9 @@ void WeaponBehavior::MeleeCast()
 
 void WeaponBehavior::LaunchProjectile()
 {
+    // The pull is spent by the shot whether or not the scene has a pool to launch from.
+    const float holdMult = fireHoldMult;
+    fireHoldTimer = fireHoldMult = 0.0f;
     PelObjectPool* pool = PelObjectPool::instance;
     if (!pool) return;
     const engine::Transform& cam = CameraTransform();
@@ -788,7 +945,7 @@ void WeaponBehavior::LaunchProjectile()
     if (!launched) return;
     engine::Rigidbody* body = launched->GetComponent<engine::Rigidbody>();
     projBody = body;
-    projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    projectileForceAmt = pullProjectileForce ? projectileForce * holdMult + minimumProjForce : projectileForce;
     if (body) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
@@ -799,7 +956,7 @@ void WeaponBehavior::LaunchProjectile()
             body->AddRelativeTorque(glm::vec3(engine::Random::Range(projRotUp, 1.5f * projRotUp), 0.0f, 0.0f));
         }
     }
-    fireHoldTimer = fireHoldMult = 0.0f;
+    if (auto* grenade = launched->GetComponent<GrenadeObject>()) grenade->fuseTimeAmt = fuseTime * (1.0f - holdMult) + 0.2f;
 }
 
 engine::Vector3 WeaponBehavior::SprayDirection()
@@ -1051,6 +1208,41 @@ engine::Routine WeaponBehavior::Disappear(engine::Ref<engine::GameObject> blood)
     if (blood && PelObjectPool::instance) PelObjectPool::instance->RecyclePooledObj(PelObjectPool::kDamageNumberIndex, blood.get());
 }
 
+engine::Routine WeaponBehavior::MuzzFlash()
+{
+    engine::MeshRenderer* flash = muzzleFlash.get();
+    if (!flash) co_return;
+    const bool underWater = walker_ && walker_->holdingBreath;
+    if (engine::Light* light = muzzleLightComponent.get(); light && !underWater) {
+        light->intensity = 8.0f;
+        light->SetEnabled(true);
+    }
+    const engine::Color tint = underWater && playerWeapons_ ? playerWeapons_->waterMuzzleFlashColor
+                                                            : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    muzzleFlashColor = engine::Color(tint.r, tint.g, tint.b, engine::Random::Range(0.4f, 0.5f));
+    if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
+    // A fresh roll about the muzzle axis for every flash, so repeated flashes never look stamped.
+    engine::Transform& flashTransform = flash->transform();
+    const engine::Vector3 angles = flashTransform.localEulerAngles();
+    flashTransform.SetLocalEulerAngles(glm::vec3(angles.x, angles.y, engine::Random::Range(0.0f, 360.0f)));
+    flash->SetEnabled(true);
+}
+
+void WeaponBehavior::UpdateFlashDecay()
+{
+    const float dt = engine::Time::deltaTime();
+    if (engine::Time::timeScale() <= 0.0f) return;
+    if (engine::MeshRenderer* flash = muzzleFlash.get(); flash && flash->enabled()) {
+        muzzleFlashColor.a = std::max(muzzleFlashColor.a - muzzleFlashReduction * dt, 0.0f);
+        if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
+        if (muzzleFlashColor.a <= 0.0f) flash->SetEnabled(false);
+    }
+    engine::Light* light = muzzleLightComponent.get();
+    if (!light || !light->enabled() || engine::Time::time() - shootStartTime <= muzzleLightDelay) return;
+    light->intensity = std::max(light->intensity - muzzleLightReduction * dt, 0.0f);
+    if (light->intensity <= 0.0f) light->SetEnabled(false);
+}
+
 engine::Routine WeaponBehavior::ShowRpgBullet()
 {
     co_await engine::Wait(0.3f);
@@ -1110,6 +1302,11 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("projSpawnForward", &WeaponBehavior::projSpawnForward)
         .Field("projectileForce", &WeaponBehavior::projectileForce)
         .Field("pullProjectileForce", &WeaponBehavior::pullProjectileForce)
+        .Field("minimumProjForce", &WeaponBehavior::minimumProjForce)
+        .Field("bulletOffset", &WeaponBehavior::bulletOffset)
+        .Field("projRotUp", &WeaponBehavior::projRotUp)
+        .Field("projRotSide", &WeaponBehavior::projRotSide)
+        .Field("tpWeaponAnimType", &WeaponBehavior::tpWeaponAnimType)
         .Field("fuseTime", &WeaponBehavior::fuseTime)
         .Field("bulletRpg2", &WeaponBehavior::bulletRpg2)
         .Field("reloadTime", &WeaponBehavior::reloadTime)
@@ -1127,10 +1324,38 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("viewClimbSide", &WeaponBehavior::viewClimbSide)
         .Field("viewClimbRight", &WeaponBehavior::viewClimbRight)
         .Field("viewKickIncrease", &WeaponBehavior::viewKickIncrease)
+        .Field("gunAnglesTarget", &WeaponBehavior::gunAnglesTarget)
+        .Field("weaponMesh", &WeaponBehavior::weaponMesh)
+        .Field("shadeWeapon", &WeaponBehavior::shadeWeapon)
+        .Field("manualShadingMode", &WeaponBehavior::manualShadingMode)
+        .Field("ignoreMeshShading", &WeaponBehavior::ignoreMeshShading)
+        .Field("updateInterval", &WeaponBehavior::updateInterval)
+        .Field("strafeRoll", &WeaponBehavior::strafeRoll)
+        .Field("blockRoll", &WeaponBehavior::blockRoll)
+        .Field("backstabRoll", &WeaponBehavior::backstabRoll)
+        .Field("useLight", &WeaponBehavior::useLight)
+        .Field("useZoomSwitch", &WeaponBehavior::useZoomSwitch)
+        .Field("lightOn", &WeaponBehavior::lightOn)
+        .Field("spot", &WeaponBehavior::spot)
+        .Field("point", &WeaponBehavior::point)
+        .Field("lightConeMesh", &WeaponBehavior::lightConeMesh)
         .Field("zoomFOV", &WeaponBehavior::zoomFOV)
         .Field("canZoom", &WeaponBehavior::canZoom)
+        .Field("zoomIsBlock", &WeaponBehavior::zoomIsBlock)
+        .Field("showZoomedCrosshair", &WeaponBehavior::showZoomedCrosshair)
+        .Field("cantMoveOnZoom", &WeaponBehavior::cantMoveOnZoom)
+        .Field("muzzleFlash", &WeaponBehavior::muzzleFlash)
+        .Field("muzzleLightComponent", &WeaponBehavior::muzzleLightComponent)
+        .Field("muzzleLightDelay", &WeaponBehavior::muzzleLightDelay)
+        .Field("muzzleLightReduction", &WeaponBehavior::muzzleLightReduction)
         .Field("useTracers", &WeaponBehavior::useTracers)
         .Field("tracerDist", &WeaponBehavior::tracerDist)
+        .Field("tracerSwimDist", &WeaponBehavior::tracerSwimDist)
+        .Field("tracerOffset", &WeaponBehavior::tracerOffset)
+        .Field("smokeForward", &WeaponBehavior::smokeForward)
+        .Field("lowerGunForSwim", &WeaponBehavior::lowerGunForSwim)
+        .Field("offhandThrowReadyMod", &WeaponBehavior::offhandThrowReadyMod)
+        .Field("verticalWeapon", &WeaponBehavior::verticalWeapon)
         .Field("fireSnd", &WeaponBehavior::fireSnd)
         .Field("meleeSnd", &WeaponBehavior::meleeSnd)
         .Field("noammoSnd", &WeaponBehavior::noammoSnd)

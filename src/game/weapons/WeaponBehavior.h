@@ -10,10 +10,13 @@
 #include "engine/render/Ray.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Animator;
 class AudioSource;
+class Light;
+class MeshRenderer;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -198,6 +201,34 @@ public:
     engine::Vector3 lookDirection{0.0f, 0.0f, 0.0f};
     engine::Vector3 direction{0.0f, 0.0f, 0.0f};
 
+    // Presentation
+    engine::Vector3 gunAngles{0.0f, 0.0f, 0.0f};
+    engine::Vector3 gunAnglesTarget{0.0f, 0.0f, 0.0f};
+    engine::Vector3 gunAngleVel{0.0f, 0.0f, 0.0f};
+    engine::Ref<engine::GameObject> weaponMesh;
+    bool shadeWeapon = false;
+    bool manualShadingMode = false;
+    bool shaded = false;
+    engine::Ref<engine::Transform> sunLightObj;
+    engine::Ref<engine::MeshRenderer> ignoreMeshShading;
+    float updateInterval = 0.25f;
+    float lastUpdate = 0.0f;
+    engine::Color shadeColor{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Color smoothedColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float weapRollAmt = 1.0f;
+    float weapRollAmtSmoothed = 0.0f;
+    float rollAngleVel = 0.0f;
+    float strafeSmoothed = 0.0f;
+    float strafeRoll = 0.5f;
+    float blockRoll = 30.0f;
+    float backstabRoll = 30.0f;
+    bool useLight = false;
+    bool useZoomSwitch = false;
+    bool lightOn = false;
+    engine::Ref<engine::Light> spot;
+    engine::Ref<engine::Light> point;
+    engine::Ref<engine::MeshRenderer> lightConeMesh;
+
     // Zoom data read by the aiming components
     float zoomFOV = 55.0f;
     bool canZoom = true;
@@ -206,7 +237,12 @@ public:
     bool cantMoveOnZoom = false;
 
     // Feedback
+    engine::Ref<engine::MeshRenderer> muzzleFlash;
+    engine::Color muzzleFlashColor{glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)};
     float muzzleFlashReduction = 6.5f;
+    engine::Ref<engine::Light> muzzleLightComponent;
+    float muzzleLightDelay = 0.1f;
+    float muzzleLightReduction = 100.0f;
     bool muzzActive = true;
     bool useTracers = true;
     float tracerDist = 0.0f;
@@ -238,6 +274,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void InitializeWeapon();
@@ -255,6 +292,7 @@ public:
     void ShowBloodText(float shownDamage, float oldDamage, const engine::RaycastHit& hit);
     engine::Routine Disappear(engine::Ref<engine::GameObject> blood);
     engine::Routine ShowRpgBullet();
+    engine::Routine MuzzFlash();
     void ShowNoAmmoTips();
     void ShowTips(const std::string& str);
 
@@ -265,7 +303,9 @@ public:
     static void Describe(engine::FieldList<WeaponBehavior> fields);
 
 private:
+    static bool MatchRunning();
     void TakeReferences();
+    void ValidateConfiguration();
     void ApplyBonuses();
     void UpdateAimData();
     void UpdateReloadTriggers();
@@ -276,6 +316,11 @@ private:
     void UpdatePullAndRelease();
     void UpdateQuickMelee();
     void UpdateTrigger();
+    void UpdateGunAngles();
+    void UpdateFlashDecay();
+    void UpdateWeaponLight();
+    void UpdateShading();
+    void SwitchLight();
     void MagazineTransfer();
     void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
     void ClearOtherClip();
@@ -298,6 +343,10 @@ private:
     engine::Ref<WeaponEffects> weaponEffects_;
     engine::Ref<engine::Animator> weaponObjectAnimator_;
     engine::Ref<engine::Transform> camera_;
+    // The reload flag for scenes whose player has no aiming component to hold it.
+    bool reloading_ = false;
+    // The renderers whose materials follow the shading colour.
+    std::vector<engine::Ref<engine::MeshRenderer>> shadedRenderers_;
     bool subscribed_ = false;
 };
 

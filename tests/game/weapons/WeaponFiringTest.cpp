@@ -1,7 +1,15 @@
 #include "WeaponScene.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/data/Resources.h"
+#include "game/match/GameController.h"
+#include "game/match/GameControllerNormalMode.h"
 #include "game/progression/CharacterManager.h"
 #include "game/progression/EquipUIData.h"
 #include "game/progression/WeaponManager.h"
@@ -137,6 +145,26 @@ TEST_F(WeaponTest, EquipmentAddsItsBonusesPerPiece)
     engine::Resources::SetRoot(previousRoot);
 }
 
+TEST_F(WeaponTest, FiresOnlyWhileTheMatchIsInGame)
+{
+    MakeWeapon(1, [](WeaponBehavior& w) { w.fireRate = 0.1f; });
+    Settle();
+    auto* solo = engine::GameObject::Create("Solo")->AddComponent<GameControllerNormalMode>();
+    auto* battle = engine::GameObject::Create("Battle")->AddComponent<GameController>();
+    struct Case {
+        GameStatu solo;
+        GameStatu battle;
+        bool fires;
+    };
+    for (const Case& c : {Case{GameStatu::PENDING, GameStatu::INGAME, false}, Case{GameStatu::INGAME, GameStatu::PAUSED, false},
+                          Case{GameStatu::INGAME, GameStatu::INGAME, true}}) {
+        solo->curStatu = c.solo;
+        battle->curStatu = c.battle;
+        EXPECT_EQ(ShotsWhileHeld(0.3f) > 0, c.fires);
+        runtime.RunFor(0.3f);
+    }
+}
+
 TEST_F(WeaponTest, BonusesNeverMakeAWeaponFireEveryFrame)
 {
     WeaponItem item;
@@ -154,6 +182,31 @@ TEST_F(WeaponTest, BonusesNeverMakeAWeaponFireEveryFrame)
     const int shots = ShotsWhileHeld(1.0f);
     EXPECT_LE(shots, 21);
     EXPECT_LT(shots, 60);
+}
+
+TEST_F(WeaponTest, BadAuthoredValuesAreReportedAndHeld)
+{
+    struct Case {
+        const char* field;
+        void (*author)(WeaponBehavior&);
+        bool (*held)(const WeaponBehavior&);
+    };
+    const Case cases[] = {
+        {"'fireRate'", [](WeaponBehavior& w) { w.fireRate = -1.0f; },
+         [](const WeaponBehavior& w) { return w.fireRate == WeaponBehavior::kMinimumFireRate; }},
+        {"'bulletsLeft'", [](WeaponBehavior& w) { w.bulletsLeft = 99; }, [](const WeaponBehavior& w) { return w.bulletsLeft == 30; }},
+        {"'ammo'", [](WeaponBehavior& w) { w.ammo = 5000; }, [](const WeaponBehavior& w) { return w.ammo == 999; }},
+        {"'burstShots'", [](WeaponBehavior& w) { w.burstShots = 0; }, [](const WeaponBehavior& w) { return w.burstShots == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        engine::LogCapture log;
+        MakeWeapon(0, c.author);
+        EXPECT_TRUE(log.Contains(c.field));
+        EXPECT_TRUE(log.Contains("'Weapon'"));
+        EXPECT_TRUE(c.held(*weapon));
+        weapon->gameObject().SetActive(false);
+    }
 }
 
 // Shots of an automatic weapon held for two seconds follow a grid of fireRate on either clock.
@@ -303,12 +356,52 @@ TEST_F(WeaponTest, FireModeTogglesWithoutBurstAndAuto)
     }
 }
 
-TEST_F(WeaponTest, EmptyMagazineAndReserveGiveOneClickPerPress)
+TEST_F(WeaponTest, FireModeSwitchWaitsForTheWeaponAnimationWhenThereIsOne)
 {
-    MakeWeapon(1, [](WeaponBehavior& w) {
-        w.bulletsLeft = 0;
-        w.ammo = 0;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorController::Layer layer;
+    layer.name = "Base";
+    engine::AnimatorController::State idle;
+    idle.name = "Idle";
+    idle.length = 1.0f;
+    layer.states.push_back(idle);
+    controller->layers.push_back(layer);
+    engine::Animator* animator = nullptr;
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.fireModeSelectable = true;
+        animator = w.gameObject().AddComponent<engine::Animator>();
+        animator->SetController(controller);
     });
+    Settle();
+    const bool semiBefore = weapon->semiAuto;
+    animator->Play("Idle", 0, 0.0f);
+    runtime.RunFor(0.3f);
+    input->fireModePress = true;
+    runtime.Tick();
+    EXPECT_EQ(weapon->semiAuto, semiBefore); // the animation has not reached 65 % yet
+    runtime.RunFor(0.5f);
+    EXPECT_NE(weapon->semiAuto, semiBefore);
+    input->fireModePress = false;
+}
+
+// Each press that cannot fire gives one click and no shot, until the trigger is let go.
+struct ClickCase {
+    const char* name;
+    int bulletsLeft;
+    int ammo;
+    bool underWater;
+};
+
+class WeaponClickTest : public WeaponTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(WeaponClickTest, OneClickPerPressAndNoShot)
+{
+    const ClickCase& c = GetParam();
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.bulletsLeft = c.bulletsLeft;
+        w.ammo = c.ammo;
+    });
+    walker->holdingBreath = c.underWater;
     Settle();
     for (int press = 0; press < 2; ++press) {
         HoldFire(true);
@@ -322,7 +415,51 @@ TEST_F(WeaponTest, EmptyMagazineAndReserveGiveOneClickPerPress)
         runtime.RunFrames(2);
         EXPECT_TRUE(weapon->cantFireState);
     }
+    EXPECT_EQ(weapon->bulletsLeft, c.bulletsLeft);
     EXPECT_FALSE(weapon->shooting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WeaponClickTest,
+                         ::testing::Values(ClickCase{"EmptyMagazineAndReserve", 0, 0, false},
+                                           ClickCase{"HeadUnderWater", 30, 90, true}),
+                         [](const ::testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.name); });
+
+// The flash fades by muzzleFlashReduction a second (2 for pellets, 3.5 semi-automatic, else 6.5)
+// and the light, lit at 8, fades by 100 a second once muzzleLightDelay has passed.
+TEST_F(WeaponTest, MuzzleFlashAndLightFadeAfterEachShot)
+{
+    struct Case {
+        bool semiAuto;
+        int pellets;
+        float reduction;
+    };
+    for (const Case& c : {Case{false, 1, 6.5f}, Case{true, 1, 3.5f}, Case{true, 8, 2.0f}}) {
+        engine::GameObject* flashObject = engine::GameObject::Create("Flash", &pivot->transform());
+        auto* flash = flashObject->AddComponent<engine::MeshRenderer>();
+        flash->sharedMaterials.push_back(std::make_shared<engine::Material>());
+        auto* light = flashObject->AddComponent<engine::Light>();
+        MakeWeapon(1, [&](WeaponBehavior& w) {
+            w.semiAuto = c.semiAuto;
+            w.projectileCount = c.pellets;
+            w.muzzleFlash = flash;
+            w.muzzleLightComponent = light;
+        });
+        EXPECT_FALSE(flash->enabled());
+        EXPECT_EQ(weapon->muzzleFlashReduction, c.reduction);
+        Settle();
+        ASSERT_EQ(ShotsWhileHeld(kFrame), 1);
+        EXPECT_TRUE(flash->enabled());
+        EXPECT_TRUE(light->enabled());
+        const float alpha = weapon->muzzleFlashColor.a;
+        EXPECT_GE(alpha + c.reduction * kFrame, 0.4f);
+        EXPECT_LE(alpha, 0.5f);
+        runtime.RunFor(alpha / c.reduction + 2 * kFrame);
+        EXPECT_FALSE(flash->enabled());
+        runtime.RunFor(std::max(0.0f, 0.1f + 0.08f + 2 * kFrame - alpha / c.reduction));
+        EXPECT_FALSE(light->enabled());
+        weapon->gameObject().SetActive(false);
+        flashObject->SetActive(false);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/WeaponEffects.h"
 #include "game/player/FPSPlayer.h"
@@ -58,6 +59,7 @@ protected:
     {
         previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
         engine::Random::InitState(1234);
+        RegisterGameComponents(); // pooled copies are made through the registry
         equip::Equips().clear();
         for (TalentData& talent : TalentLoader::Talents()) talent.Unlock = false;
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/FieldListFwd.h"
+
+namespace game {
+
+// A thrown or launched grenade: its fuse, set by the weapon at launch, runs from each activation.
+// Its blast belongs to its own explosive, which sets it off when the fuse has burnt down.
+class GrenadeObject : public engine::Behaviour {
+public:
+    float fuseTimeAmt = 2.0f;
+    float startTime = 0.0f;
+
+    void OnEnable() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    static void Describe(engine::FieldList<GrenadeObject> fields);
+};
+
+} // namespace game
