@@ -75,6 +75,14 @@ void ReportBadAttribute(const std::string& source, int line, std::string_view ta
 
 std::string DataConfigManager::TablePath(std::string_view name) { return "DataConfig/" + std::string(name) + ".xml"; }
 
+bool DataConfigManager::TakeStoredLevels(std::string_view initKey, std::string_view saveKey)
+{
+    auto& store = engine::KeyValueStore::Shared();
+    if (store.GetString(initKey, "true") != "true") return true;
+    store.SetString(initKey, "false");
+    return store.HasKey(saveKey);
+}
+
 std::optional<int> DataConfigManager::StringToInt(std::string_view text)
 {
     text = Trimmed(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Log.h"
 #include "game/progression/ConfigFieldList.h"
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,29 @@ public:
         }
         return records;
     }
+
+    // A table's records, each checked by its own Validate, with ids used twice reported: a later
+    // record can't be looked up by its id.
+    template <class Record, class Id>
+    static std::vector<Record> ParseValidatedXml(std::string_view name, std::string_view root, std::string_view tag,
+                                                 Id Record::*id, std::string_view idName, std::string_view what)
+    {
+        const std::string source = TablePath(name);
+        std::vector<Record> records = ParseXmlData<Record>(name, root, tag);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].Validate(source);
+            for (std::size_t j = 0; j < i; ++j)
+                if (records[j].*id == records[i].*id)
+                    engine::Log::Error("{}: {} {} is used twice; the second {} cannot be looked up by it", source,
+                                       idName, records[i].*id, what);
+        }
+        return records;
+    }
+
+    // Whether a table's stored levels are to be read rather than started afresh: always after the
+    // first start, and at the first start when levels were already stored (a save restored before
+    // it). Marks the data as initialised.
+    static bool TakeStoredLevels(std::string_view initKey, std::string_view saveKey);
 
     // The records stored under the key `name` as {"<name>":[{...},...]}; empty when the key is
     // absent or its text is not of that form. Members of the wrong type keep their defaults;

@@ -17,24 +17,10 @@ void TalentLoader::EnsureInit()
 void TalentLoader::init()
 {
     initialised = true;
-    const std::string source = DataConfigManager::TablePath(TalentTable);
-    talents = DataConfigManager::ParseXmlData<TalentData>(TalentTable, TalentRoot, TalentTable);
+    talents = DataConfigManager::ParseValidatedXml(TalentTable, TalentRoot, TalentTable, &TalentData::ID, "talent ID",
+                                                   "talent");
     costs = DataConfigManager::ParseXmlData<TalentCost>(CostTable, CostRoot, CostTable);
-    for (std::size_t i = 0; i < talents.size(); ++i) {
-        talents[i].Validate(source);
-        for (std::size_t j = 0; j < i; ++j)
-            if (talents[j].ID == talents[i].ID)
-                engine::Log::Error("{}: talent ID {} is used twice; the second talent cannot be looked up by it",
-                                   source, talents[i].ID);
-    }
-    auto& store = engine::KeyValueStore::Shared();
-    if (store.GetString(InitKey, "true") != "true") {
-        read();
-        return;
-    }
-    store.SetString(InitKey, "false");
-    // Talents already saved (restored before the first start) are kept rather than reset.
-    if (store.HasKey(SaveKey)) {
+    if (DataConfigManager::TakeStoredLevels(InitKey, SaveKey)) {
         read();
         return;
     }

@@ -17,23 +17,9 @@ void equip::EnsureInit()
 void equip::init()
 {
     initialised = true;
-    const std::string source = DataConfigManager::TablePath(TableName);
-    equipts = DataConfigManager::ParseXmlData<EquipmentsDatas>(TableName, TableRoot, TableTag);
-    for (std::size_t i = 0; i < equipts.size(); ++i) {
-        equipts[i].Validate(source);
-        for (std::size_t j = 0; j < i; ++j)
-            if (equipts[j].equip_ID == equipts[i].equip_ID)
-                engine::Log::Error("{}: equip_ID {} is used twice; the second piece cannot be looked up by it",
-                                   source, equipts[i].equip_ID);
-    }
-    auto& store = engine::KeyValueStore::Shared();
-    if (store.GetString(InitKey, "true") != "true") {
-        read();
-        return;
-    }
-    store.SetString(InitKey, "false");
-    // Levels already saved (restored before the first start) are kept rather than reset.
-    if (store.HasKey(SaveKey)) {
+    equipts = DataConfigManager::ParseValidatedXml(TableName, TableRoot, TableTag, &EquipmentsDatas::equip_ID,
+                                                   "equip_ID", "piece");
+    if (DataConfigManager::TakeStoredLevels(InitKey, SaveKey)) {
         read();
         return;
     }
