@@ -1,7 +1,6 @@
 #include "game/progression/equip.h"
 
 #include "engine/core/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/progression/DataConfigManager.h"
 #include "game/services/GamePlayData.h"
 
