@@ -21,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/player/FPSPlayer.h"
 #include "game/progression/TaskManager.h"
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
@@ -128,6 +129,8 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
 
     for (const auto& listener : onDie) listener();
     if (brain && brain->vocalFx) brain->vocalFx->Stop();
+    if (isPlayer && sloMoDeathChance >= engine::Random::value() && brain && brain->playerObj)
+        if (FPSPlayer* vitals = brain->playerObj->GetComponent<FPSPlayer>()) vitals->ActivateBulletTime(sloMoDeathTime);
     if (bodies.size() > 1) {
         if (!ragdollActive) RagDollDie(hitBody, bodyForce);
     } else {

@@ -3,6 +3,7 @@
 #include "engine/data/JsonReader.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
+#include "game/player/FPSPlayer.h"
 
 namespace game::testing {
 namespace {
@@ -17,6 +18,7 @@ protected:
         solo->isZombieMode = true;
         player = engine::GameObject::Create("Player");
         player->SetTag("Player");
+        vitals = player->AddComponent<FPSPlayer>();
         weapon = &player->transform();
     }
 
@@ -25,6 +27,7 @@ protected:
 
     GameControllerNormalMode* solo = nullptr;
     engine::GameObject* player = nullptr;
+    FPSPlayer* vitals = nullptr;
     engine::Transform* weapon = nullptr;
 };
 
@@ -233,6 +236,42 @@ TEST_F(CharacterDamageTest, TheLastEnemyAlwaysDiesInSlowMotion)
     solo->enemyDeathCounter = solo->enemiesCount - 1;
     runtime.Tick();
     EXPECT_FLOAT_EQ(zombie.record->sloMoDeathChance, 1.0f);
+    PlayerShot(*zombie.leg, 200.0f);
+    EXPECT_TRUE(vitals->bulletTimeActive);
+}
+
+TEST_F(CharacterDamageTest, SlowMotionStartsOnlyForThePlayersKillsThatDrawIt)
+{
+    struct Case {
+        const char* what;
+        float deathChance;
+        float killChance;
+        bool byPlayer;
+        bool onHead;
+        bool bulletTime;
+    };
+    const Case cases[] = {
+        {"certain death chance, player's kill", 1.0f, 0.0f, true, false, true},
+        {"certain death chance, another's kill", 1.0f, 1.0f, false, true, false},
+        {"certain kill chance, player's head shot", 0.0f, 1.0f, true, true, true},
+        {"certain kill chance, but on the leg", 0.0f, 1.0f, true, false, false},
+        {"no chance at all", 0.0f, 0.0f, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vitals->Die();
+        vitals->bulletTimeActive = false;
+        Zombie zombie = MakeZombie(10.0f);
+        zombie.record->sloMoDeathChance = c.deathChance;
+        zombie.head->sloMoKillChance = c.killChance;
+        LocationDamage& limb = c.onHead ? *zombie.head : *zombie.leg;
+        if (c.byPlayer)
+            PlayerShot(limb, 100.0f);
+        else
+            limb.ApplyDamage(100.0f, glm::vec3(0.0f), glm::vec3(0.0f), weapon, false, false);
+        EXPECT_FLOAT_EQ(zombie.record->hitPoints, 0.0f);
+        EXPECT_EQ(vitals->bulletTimeActive, c.bulletTime);
+    }
 }
 
 } // namespace
