@@ -14,6 +14,7 @@
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
+#include "game/pickups/WeaponPickup.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents()
     registry.Register<GrenadeObject>("GrenadeObject");
     registry.Register<BreakableObject>("BreakableObject");
     registry.Register<FPSPlayer>("FPSPlayer");
+    registry.Register<WeaponPickup>("WeaponPickup");
     registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
     registry.Register<InputControl>("InputControl");
     registry.Register<Ironsights>("Ironsights");

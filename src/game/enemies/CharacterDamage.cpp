@@ -21,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/pickups/WeaponPickup.h"
 #include "game/player/FPSPlayer.h"
 #include "game/progression/TaskManager.h"
 #include "game/zombies/AI.h"
@@ -312,6 +313,8 @@ void CharacterDamage::UpdateRagdoll()
                     for (engine::Collider* own : GetComponentsInChildren<engine::Collider>())
                         engine::Physics::IgnoreCollision(*dropCollider, *own);
                 gunInst = drop;
+                if (gunStayTime > 0.0f)
+                    if (auto* pickup = drop->GetComponent<WeaponPickup>()) pickup->DestroyWeapon(gunStayTime);
             }
         }
         ragdollState = false;
