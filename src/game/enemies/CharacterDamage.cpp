@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/effects/ZombieExplosion.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/RemoveBody.h"
 #include "game/match/GameController.h"
@@ -262,8 +263,11 @@ engine::Routine CharacterDamage::ExplodeAfterDeath()
 {
     if (animatorMain) animatorMain->SetBool("Die", true);
     co_await engine::Wait(blastDelay);
-    // The blast itself is the zombie's explosion component's; its body is removed only after it
-    // went off, never before.
+    // The body is removed only after the blast went off, never before.
+    if (engine::Ref<ZombieExplosion> explosion = GetComponentInChildren<ZombieExplosion>()) {
+        explosion->PlayExplosion();
+        co_await engine::Until([explosion] { return !explosion || explosion->audioPlayed; });
+    }
     if (RemoveBodyComponent) {
         RemoveBodyComponent->bodyStayTime = 0.0f;
         RemoveBodyComponent->SetEnabled(true);

@@ -3,6 +3,7 @@
 #include "engine/data/JsonReader.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
+#include "game/effects/ZombieExplosion.h"
 #include "game/player/FPSPlayer.h"
 
 namespace game::testing {
@@ -218,13 +219,20 @@ TEST_F(CharacterDamageTest, AnExplodingZombieGoesOffBeforeItsBodyIsRemoved)
     removal->SetEnabled(false);
     zombie.record->RemoveBodyComponent = removal;
     zombie.record->removeBody = true;
+    zombie.root->AddComponent<ZombieExplosion>();
+    // The player stands 3.5 m off, half the blast's radius.
+    player->SetLayer(11);
+    player->transform().SetPosition(glm::vec3(3.5f, 0.0f, 0.0f));
+    player->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.1f));
     engine::Ref<engine::GameObject> body(zombie.root);
     runtime.Tick();
     PlayerShot(*zombie.leg, 50.0f);
     EXPECT_FALSE(zombie.record->ragdollActive) << "an exploding zombie keeps its animation until it goes off";
-    runtime.RunFor(1.2f);
+    runtime.RunFor(1.45f);
     EXPECT_TRUE(body) << "still there until the blast";
-    runtime.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(vitals->hitPoints, 100.0f);
+    runtime.RunFor(0.15f);
+    EXPECT_NEAR(vitals->hitPoints, 0.0f, 0.01f);
     EXPECT_FALSE(body);
 }
 
