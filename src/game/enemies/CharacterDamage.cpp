@@ -264,10 +264,9 @@ engine::Routine CharacterDamage::ExplodeAfterDeath()
     if (animatorMain) animatorMain->SetBool("Die", true);
     co_await engine::Wait(blastDelay);
     // The body is removed only after the blast went off, never before.
-    if (engine::Ref<ZombieExplosion> explosion = GetComponentInChildren<ZombieExplosion>()) {
-        explosion->PlayExplosion();
-        co_await engine::Until([explosion] { return !explosion || explosion->audioPlayed; });
-    }
+    const engine::Ref<ZombieExplosion> explosion = GetComponentInChildren<ZombieExplosion>();
+    if (explosion) explosion->PlayExplosion();
+    while (explosion && !explosion->audioPlayed) co_await engine::NextFrame();
     if (RemoveBodyComponent) {
         RemoveBodyComponent->bodyStayTime = 0.0f;
         RemoveBodyComponent->SetEnabled(true);
