@@ -14,6 +14,8 @@
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/WeaponEffects.h"
+#include "game/effects/ZombieExplosion.h"
+#include "game/pickups/WeaponPickup.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -50,10 +52,12 @@ void RegisterGameComponents()
     registry.Register<PlayerWeapons>("PlayerWeapons");
     registry.Register<PelObjectPool>("PelObjectPool");
     registry.Register<WeaponEffects>("WeaponEffects");
+    registry.Register<ZombieExplosion>("ZombieExplosion");
     registry.Register<GameUtility>("GameUtility");
     registry.Register<GrenadeObject>("GrenadeObject");
     registry.Register<BreakableObject>("BreakableObject");
     registry.Register<FPSPlayer>("FPSPlayer");
+    registry.Register<WeaponPickup>("WeaponPickup");
     registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");
     registry.Register<InputControl>("InputControl");
     registry.Register<Ironsights>("Ironsights");

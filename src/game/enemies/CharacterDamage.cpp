@@ -16,11 +16,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/effects/ZombieExplosion.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/RemoveBody.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/pickups/WeaponPickup.h"
+#include "game/player/FPSPlayer.h"
 #include "game/progression/TaskManager.h"
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
@@ -128,6 +131,8 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
 
     for (const auto& listener : onDie) listener();
     if (brain && brain->vocalFx) brain->vocalFx->Stop();
+    if (isPlayer && sloMoDeathChance >= engine::Random::value() && brain && brain->playerObj)
+        if (FPSPlayer* vitals = brain->playerObj->GetComponent<FPSPlayer>()) vitals->ActivateBulletTime(sloMoDeathTime);
     if (bodies.size() > 1) {
         if (!ragdollActive) RagDollDie(hitBody, bodyForce);
     } else {
@@ -258,8 +263,10 @@ engine::Routine CharacterDamage::ExplodeAfterDeath()
 {
     if (animatorMain) animatorMain->SetBool("Die", true);
     co_await engine::Wait(blastDelay);
-    // The blast itself is the zombie's explosion component's; its body is removed only after it
-    // went off, never before.
+    // The body is removed only after the blast went off, never before.
+    const engine::Ref<ZombieExplosion> explosion = GetComponentInChildren<ZombieExplosion>();
+    if (explosion) explosion->PlayExplosion();
+    while (explosion && !explosion->audioPlayed) co_await engine::NextFrame();
     if (RemoveBodyComponent) {
         RemoveBodyComponent->bodyStayTime = 0.0f;
         RemoveBodyComponent->SetEnabled(true);
@@ -309,6 +316,8 @@ void CharacterDamage::UpdateRagdoll()
                     for (engine::Collider* own : GetComponentsInChildren<engine::Collider>())
                         engine::Physics::IgnoreCollision(*dropCollider, *own);
                 gunInst = drop;
+                if (gunStayTime > 0.0f)
+                    if (auto* pickup = drop->GetComponent<WeaponPickup>()) pickup->DestroyWeapon(gunStayTime);
             }
         }
         ragdollState = false;

@@ -18,6 +18,7 @@
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/pickups/WeaponPickup.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -125,8 +126,10 @@ void HealthScript::DropLoot()
 {
     if (!gunItem || !giftItem) return;
     const engine::Prefab& drop = engine::Random::Range(0, 100) > 50 ? gunItem : giftItem;
-    engine::Instantiate(drop, transform().position() + glm::vec3(0.0f, 0.3f, 0.0f),
-                        engine::Quaternion::Euler(gunItemRotation));
+    engine::GameObject* loot = engine::Instantiate(drop, transform().position() + glm::vec3(0.0f, 0.3f, 0.0f),
+                                                   engine::Quaternion::Euler(gunItemRotation));
+    if (gunStayTime <= 0.0f) return;
+    if (auto* pickup = loot->GetComponent<WeaponPickup>()) pickup->DestroyWeapon(gunStayTime);
 }
 
 void HealthScript::ReportDeath(int targetId, KillType killType)

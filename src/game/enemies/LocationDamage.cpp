@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -11,6 +12,7 @@
 #include "game/enemies/DamageTalents.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/player/FPSPlayer.h"
 #include "game/zombies/AI.h"
 
 namespace game {
@@ -56,6 +58,8 @@ void LocationDamage::ApplyDamage(float damage, const glm::vec3& attackDir, const
     // A headshot is the player's own killing hit on the head, counted once per zombie.
     if (headShot && !headShotState && wasAlive && record.hitPoints <= 0.0f && !isExplosion) {
         PlayAudioAtPos::PlayClipAt(headShot, transform().position(), 1.0f, 0.0f, 1.0f, 1.0f, 500.0f);
+        if (engine::Random::value() < sloMoKillChance && AIComponent->playerObj)
+            if (FPSPlayer* vitals = AIComponent->playerObj->GetComponent<FPSPlayer>()) vitals->ActivateBulletTime(sloMoTime);
         headShotState = true;
         if (SimpleHUD* hud = SimpleHUD::Instance()) hud->HeadShootEvent();
     }

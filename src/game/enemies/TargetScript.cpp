@@ -4,6 +4,7 @@
 #include "engine/data/FieldCodec.h"
 #include "game/agents/BaseScript.h"
 #include "game/enemies/ControllerScript.h"
+#include "game/player/FPSPlayer.h"
 
 namespace game {
 
@@ -48,10 +49,12 @@ void TargetScript::SetNewTeam(int newTeam)
     myTeamID = newTeam;
 }
 
-void TargetScript::ApplyDamage(float)
+void TargetScript::ApplyDamage(float h)
 {
-    // A melee hit reaches the player through the player's vitals once they take damage; nothing
-    // else in the game answers it.
+    // An agent's melee hit: only the player's vitals answer it here, as a hit from the environment.
+    if (!healthScriptHolder) return;
+    if (FPSPlayer* player = healthScriptHolder->GetComponent<FPSPlayer>())
+        player->ApplyDamage(h, -1, nullptr, false, KillType::ShotGun);
 }
 
 void TargetScript::UpdateEnemyAndAllyLists(std::vector<Target> allies, std::vector<Target> enemies)

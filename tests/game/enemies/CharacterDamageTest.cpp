@@ -3,6 +3,8 @@
 #include "engine/data/JsonReader.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
+#include "game/effects/ZombieExplosion.h"
+#include "game/player/FPSPlayer.h"
 
 namespace game::testing {
 namespace {
@@ -17,6 +19,7 @@ protected:
         solo->isZombieMode = true;
         player = engine::GameObject::Create("Player");
         player->SetTag("Player");
+        vitals = player->AddComponent<FPSPlayer>();
         weapon = &player->transform();
     }
 
@@ -25,6 +28,7 @@ protected:
 
     GameControllerNormalMode* solo = nullptr;
     engine::GameObject* player = nullptr;
+    FPSPlayer* vitals = nullptr;
     engine::Transform* weapon = nullptr;
 };
 
@@ -215,13 +219,20 @@ TEST_F(CharacterDamageTest, AnExplodingZombieGoesOffBeforeItsBodyIsRemoved)
     removal->SetEnabled(false);
     zombie.record->RemoveBodyComponent = removal;
     zombie.record->removeBody = true;
+    zombie.root->AddComponent<ZombieExplosion>();
+    // The player stands 3.5 m off, half the blast's radius.
+    player->SetLayer(11);
+    player->transform().SetPosition(glm::vec3(3.5f, 0.0f, 0.0f));
+    player->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.1f));
     engine::Ref<engine::GameObject> body(zombie.root);
     runtime.Tick();
     PlayerShot(*zombie.leg, 50.0f);
     EXPECT_FALSE(zombie.record->ragdollActive) << "an exploding zombie keeps its animation until it goes off";
-    runtime.RunFor(1.2f);
+    runtime.RunFor(1.45f);
     EXPECT_TRUE(body) << "still there until the blast";
-    runtime.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(vitals->hitPoints, 100.0f);
+    runtime.RunFor(0.15f);
+    EXPECT_NEAR(vitals->hitPoints, 0.0f, 0.01f);
     EXPECT_FALSE(body);
 }
 
@@ -233,6 +244,42 @@ TEST_F(CharacterDamageTest, TheLastEnemyAlwaysDiesInSlowMotion)
     solo->enemyDeathCounter = solo->enemiesCount - 1;
     runtime.Tick();
     EXPECT_FLOAT_EQ(zombie.record->sloMoDeathChance, 1.0f);
+    PlayerShot(*zombie.leg, 200.0f);
+    EXPECT_TRUE(vitals->bulletTimeActive);
+}
+
+TEST_F(CharacterDamageTest, SlowMotionStartsOnlyForThePlayersKillsThatDrawIt)
+{
+    struct Case {
+        const char* what;
+        float deathChance;
+        float killChance;
+        bool byPlayer;
+        bool onHead;
+        bool bulletTime;
+    };
+    const Case cases[] = {
+        {"certain death chance, player's kill", 1.0f, 0.0f, true, false, true},
+        {"certain death chance, another's kill", 1.0f, 1.0f, false, true, false},
+        {"certain kill chance, player's head shot", 0.0f, 1.0f, true, true, true},
+        {"certain kill chance, but on the leg", 0.0f, 1.0f, true, false, false},
+        {"no chance at all", 0.0f, 0.0f, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vitals->Die();
+        vitals->bulletTimeActive = false;
+        Zombie zombie = MakeZombie(10.0f);
+        zombie.record->sloMoDeathChance = c.deathChance;
+        zombie.head->sloMoKillChance = c.killChance;
+        LocationDamage& limb = c.onHead ? *zombie.head : *zombie.leg;
+        if (c.byPlayer)
+            PlayerShot(limb, 100.0f);
+        else
+            limb.ApplyDamage(100.0f, glm::vec3(0.0f), glm::vec3(0.0f), weapon, false, false);
+        EXPECT_FLOAT_EQ(zombie.record->hitPoints, 0.0f);
+        EXPECT_EQ(vitals->bulletTimeActive, c.bulletTime);
+    }
 }
 
 } // namespace

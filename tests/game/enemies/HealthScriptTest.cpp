@@ -3,6 +3,8 @@
 #include "engine/data/JsonReader.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameComponents.h"
+#include "game/pickups/WeaponPickup.h"
 
 namespace game::testing {
 namespace {
@@ -143,6 +145,31 @@ TEST_F(HealthScriptTest, KillCreditDependsOnTheKillerAndTheHit)
         const int expectedDeaths = c.attacker == -1 ? 0 : 1;
         EXPECT_EQ(battle->all_players[6].deaths, expectedDeaths) << "every death with an attacker is scored";
         engine::Object::DestroyImmediate(&battle->gameObject());
+    }
+}
+
+TEST_F(HealthScriptTest, DroppedLootRemovesItselfAfterTheStayTimeUnlessItStays)
+{
+    RegisterGameComponents();
+    const engine::Prefab drop(std::make_shared<engine::Prefab::Asset>(engine::Prefab::Asset{
+        "Templates/Test/GunPickup", "GunPickup.json",
+        engine::JsonReader::Parse(R"({"name": "Drop", "components": [ { "type": "WeaponPickup" } ]})",
+                                  "GunPickup.json")}));
+    for (const float stayTime : {2.0f, 0.0f}) {
+        SCOPED_TRACE(stayTime);
+        Soldier soldier = MakeSoldier("6");
+        soldier.health->gunItem = drop;
+        soldier.health->giftItem = drop;
+        soldier.health->gunStayTime = stayTime;
+        soldier.chest->Damage(100.0f, 0, KillType::ShotGun);
+        engine::Ref<engine::GameObject> loot(engine::GameObject::Find("Drop"));
+        ASSERT_TRUE(loot);
+        ASSERT_NE(loot->GetComponent<WeaponPickup>(), nullptr);
+        runtime.RunFor(1.9f);
+        EXPECT_TRUE(loot) << "still there within its stay time";
+        runtime.RunFor(0.2f);
+        EXPECT_EQ(static_cast<bool>(loot), stayTime <= 0.0f);
+        if (loot) engine::Object::DestroyImmediate(loot.get());
     }
 }
 

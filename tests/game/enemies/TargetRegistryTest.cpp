@@ -1,5 +1,7 @@
 #include "EnemyScene.h"
 
+#include "game/player/FPSPlayer.h"
+
 namespace game::testing {
 namespace {
 
@@ -93,6 +95,15 @@ TEST_F(TargetRegistryTest, WithoutARegistryATargetStaysUnregistered)
     EXPECT_TRUE(log.Contains("No AI Controller Found!"));
     EXPECT_EQ(lonely->GetUniqueID(), 0);
     lonely->RemoveThisTargetFromPLay();
+}
+
+TEST_F(TargetRegistryTest, AMeleeHitOnThePlayersTargetReachesThePlayersVitals)
+{
+    TargetScript* target = MakeTarget("Player", 1, {1}, {0});
+    auto* vitals = target->gameObject().AddComponent<FPSPlayer>();
+    AddBattle();
+    target->ApplyDamage(30.0f);
+    EXPECT_FLOAT_EQ(vitals->hitPoints, 70.0f) << "an agent's melee hit counts as the environment's, never a team-mate's";
 }
 
 } // namespace
