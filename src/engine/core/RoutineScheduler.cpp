@@ -83,10 +83,11 @@ void RoutineScheduler::Finish(RoutineTask& task)
 {
     if (task.done) return;
     task.done = true;
+    // The condition may hold things that live in the frames; let it go while they still exist.
+    task.condition = nullptr;
     if (task.root) task.root.destroy();
     task.root = {};
     task.leaf = {};
-    task.condition = nullptr;
 }
 
 void RoutineScheduler::RequestStop(RoutineTask& task)
