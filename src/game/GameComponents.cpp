@@ -38,6 +38,8 @@
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
 #include "game/zombies/NPCRegistry.h"
+#include "game/player/PainFade.h"
+#include "game/services/AdvertManager.h"
 
 namespace game {
 
@@ -81,6 +83,8 @@ void RegisterGameComponents()
     registry.Register<GameController>("GameController");
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
+    registry.Register<PainFade>("PainFade");
+    registry.Register<AdvertManager>("AdvertManager");
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/progression/TaskManager.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -18,6 +19,17 @@ void SimpleHUD::Awake()
 void SimpleHUD::OnDestroy()
 {
     if (instance_ == this) instance_ = nullptr;
+}
+
+void SimpleHUD::ShowRevivalPlane(int, std::function<void(bool)> callback)
+{
+    _canRespawn = false;
+    _revivalCallback = std::move(callback);
+}
+
+void SimpleHUD::ShowNormalRevivalPlane(std::function<void(bool)> callback)
+{
+    _revivalCallback = std::move(callback);
 }
 
 void SimpleHUD::KillEvent()

@@ -5,6 +5,7 @@
 #include "engine/data/FieldListFwd.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 class Text;
@@ -31,6 +32,14 @@ public:
     void KillEvent();
     void HeadShootEvent();
     void ShowNoBulletPlane();
+    // Revival offers after the player's death; the callback takes the player's answer.
+    void ShowRevivalPlane(int targetId, std::function<void(bool)> callback);
+    void ShowNormalRevivalPlane(std::function<void(bool)> callback);
+
+    // The battle revival may be taken only after its wait.
+    bool _canRespawn = false;
+    // The answer to the open revival offer goes here.
+    std::function<void(bool)> _revivalCallback;
 
     static void Describe(engine::FieldList<SimpleHUD> fields);
 

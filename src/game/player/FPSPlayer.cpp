@@ -1,13 +1,23 @@
 #include "game/player/FPSPlayer.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "game/enemies/TargetScript.h"
+#include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/PainFade.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/services/AdvertManager.h"
+#include "game/weapons/WeaponBehavior.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +30,26 @@ constexpr float bulletTimeCheckInterval = 0.1f;
 // Time-scale change per second of real time while easing into or out of bullet time.
 constexpr float timeScaleRate = 3.0f;
 constexpr float timeScaleSnap = 0.05f;
+constexpr float painFadeLength = 0.75f;
+constexpr float hitMarkerLength = 0.3f;
+// A revival always brings the player back to this, however high the maximum is.
+constexpr float revivalHitPoints = 100.0f;
 
 } // namespace
 
 void FPSPlayer::Start()
 {
+    const auto sources = gameObject().GetComponents<engine::AudioSource>();
+    if (!otherfx && !sources.empty()) otherfx = sources[0];
+    if (!hitmarkfx && sources.size() > 1) hitmarkfx = sources[1];
+    for (auto* source : {otherfx.get(), hitmarkfx.get()})
+        if (source) source->spatialBlend = 0.0f;
+    if (!FPSWalkerComponent) FPSWalkerComponent = GetComponent<FPSRigidBodyWalker>();
+    if (!MouseLookComponent) MouseLookComponent = GetComponentInChildren<SmoothMouseLook>();
+    if (painFadeObj) {
+        if (auto* image = painFadeObj->GetComponent<engine::Image>()) PainColor = image->color;
+        painFadeObj->SetActive(true);
+    }
     engine::Time::SetTimeScale(1.0f);
     initialFixedTime = 0.02f;
     activeDie = false;
@@ -32,7 +57,44 @@ void FPSPlayer::Start()
 
 void FPSPlayer::Update()
 {
+    Regenerate();
+    LookAtKiller();
+    UpdateHitmarker();
+    UpdateLowHealthSound();
     EaseTimeScale();
+}
+
+void FPSPlayer::Regenerate()
+{
+    if (regenerateHealth && hitPoints < maxRegenHealth &&
+        engine::Time::time() - timeLastDamaged > healthRegenDelay)
+        HealPlayer(healthRegenRate * engine::Time::deltaTime(), false);
+}
+
+void FPSPlayer::HealPlayer(float amount, bool)
+{
+    if (hitPoints < 1.0f) return;
+    hitPoints = std::min(hitPoints + amount, maximumHitPoints);
+}
+
+void FPSPlayer::LookAtKiller()
+{
+    if (!deathLook || !deathLookObj || !MouseLookComponent) return;
+    engine::Transform& look = MouseLookComponent->transform();
+    look.LookAt(*deathLookObj);
+    look.SetEulerAngles(glm::vec3(0.0f, look.eulerAngles().y, 0.0f));
+}
+
+void FPSPlayer::UpdateLowHealthSound()
+{
+    if (!lowHealthSound) return;
+    const bool low = hitPoints > 1.0f && hitPoints < 10.0f;
+    if (low && !lowHealthSound->isPlaying()) {
+        lowHealthSound->loop = true;
+        lowHealthSound->Play();
+    } else if (!low && lowHealthSound->isPlaying()) {
+        lowHealthSound->Stop();
+    }
 }
 
 void FPSPlayer::EaseTimeScale()
@@ -40,6 +102,13 @@ void FPSPlayer::EaseTimeScale()
     const float scale = engine::Time::timeScale();
     if (scale <= 0.0f || restarting) return;
     engine::Time::SetFixedDeltaTime(initialFixedTime * scale);
+    if (bullettimefxstate != bulletTimeActive) {
+        bullettimefxstate = bulletTimeActive;
+        const auto& cue = bulletTimeActive ? enterBulletTimeFx : exitBulletTimeFx;
+        if (otherfx && cue) otherfx->PlayOneShot(cue);
+    }
+    for (auto* source : {otherfx.get(), hitmarkfx.get()})
+        if (source) source->pitch = scale;
     // The easing runs on real time: scaled time is what it slows down.
     const float step = timeScaleRate * engine::Time::unscaledDeltaTime();
     if (bulletTimeActive) {
@@ -82,6 +151,7 @@ void FPSPlayer::ApplyDamage(float damage, int targetId, engine::Transform*, bool
     }
     timeLastDamaged = engine::Time::time();
     if (!invulnerable) TakePoints(damage);
+    PainFeedback(damage);
     if (hitPoints < 1.0f) OnDeath(targetId, killType);
 }
 
@@ -99,20 +169,87 @@ void FPSPlayer::TakePoints(float damage)
     }
 }
 
+void FPSPlayer::PainFeedback(float damage)
+{
+    if (painFadeObj) {
+        painFadeColor = PainColor;
+        painFadeColor.a += engine::Random::Range(0.0f, 0.1f);
+        painFadeObj->SetActive(true);
+        if (auto* fade = painFadeObj->GetComponent<PainFade>()) fade->FadeIn(painFadeColor, painFadeLength);
+    }
+    const float now = engine::Time::time();
+    if (now < gotHitTimer || !otherfx) return;
+    if (FPSWalkerComponent && FPSWalkerComponent->holdingBreath) {
+        if (painDrown) otherfx->PlayOneShot(painDrown);
+    } else if (painBig && painLittle) {
+        otherfx->PlayOneShot(damage > 30.0f || hitPoints < 40.0f ? painBig : painLittle);
+    }
+    gotHitTimer = now + engine::Random::Range(0.5f, 0.75f);
+}
+
 void FPSPlayer::OnDeath(int targetId, KillType killType)
 {
-    if (GameController::instance) {
-        GameController::instance->OnEnemyDeath(0, targetId, killType);
+    SimpleHUD* hud = SimpleHUD::Instance();
+    if (GameController* battle = GameController::instance) {
+        battle->OnEnemyDeath(0, targetId, killType);
+        // An environmental death (-1) has no killer to turn to.
+        const auto& fighters = battle->all_players;
+        if (targetId >= 0 && targetId < static_cast<int>(fighters.size())) {
+            if (engine::GameObject* killer = fighters[static_cast<std::size_t>(targetId)].characterObj.get()) {
+                deathLook = true;
+                deathLookObj = &killer->transform();
+            }
+        }
+        if (hud) {
+            revivalPending = true;
+            hud->ShowRevivalPlane(targetId, [self = engine::Ref<FPSPlayer>(this)](bool revive) {
+                if (self) self->IsRevival(revive);
+            });
+        }
     } else if (GameControllerNormalMode::instance) {
-        // A revival in a solo match is offered only for a ready rewarded video, and this game has
-        // no video service: the death is final at once.
-        Die();
+        const AdvertManager* adverts = AdvertManager::Instance();
+        revivalPending = true;
+        if (adverts && adverts->IsRewardLoaded() && hud) {
+            hud->ShowNormalRevivalPlane([self = engine::Ref<FPSPlayer>(this)](bool revive) {
+                if (self) self->IsRevival(revive);
+            });
+        } else {
+            IsRevival(false);
+        }
     }
     if (auto* target = GetComponent<TargetScript>()) target->RemoveThisTargetFromPLay();
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     }
+    PlayDeathSound();
+}
+
+void FPSPlayer::IsRevival(bool revive)
+{
+    if (!revivalPending) return;
+    revivalPending = false;
+    if (!revive) {
+        Die();
+        return;
+    }
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::RigidbodyConstraints::None);
+    hitPoints = std::min(revivalHitPoints, maximumHitPoints);
+    ShieldsPoints = MaxshieldsPoints;
+    deathSoundPlayed = false;
+    if (MouseLookComponent) MouseLookComponent->SetEnabled(true);
+    deathLook = false;
+    deathLookObj = nullptr;
+}
+
+void FPSPlayer::PlayDeathSound()
+{
+    if (deathSoundPlayed || !otherfx) return;
+    const bool drowning = FPSWalkerComponent && FPSWalkerComponent->holdingBreath;
+    const auto& clip = drowning ? dieDrown : die;
+    if (!clip) return;
+    otherfx->PlayOneShot(clip);
+    deathSoundPlayed = true;
 }
 
 void FPSPlayer::Die()
@@ -120,6 +257,12 @@ void FPSPlayer::Die()
     bulletTimeActive = false;
     StopRoutine("BulletTime");
     activeDie = true;
+    PlayDeathSound();
+    if (FPSWalkerComponent) {
+        FPSWalkerComponent->inputX = 0.0f;
+        FPSWalkerComponent->inputY = 0.0f;
+        FPSWalkerComponent->cancelSprint = true;
+    }
 }
 
 void FPSPlayer::UpdateHitTime()
@@ -128,11 +271,37 @@ void FPSPlayer::UpdateHitTime()
     hitMarkerState = false;
 }
 
+void FPSPlayer::UpdateHitmarker()
+{
+    if (engine::Time::time() - hitTime < hitMarkerLength) {
+        const WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+        if (hitMarkerState || (weapon && (weapon->IsMeleeWeapon() || weapon->meleeActive))) return;
+        if (hitmarkerUiObj) hitmarkerUiObj->SetActive(true);
+        PaintCrosshair(colorHit);
+        if (hitmarkfx && hitMarker) hitmarkfx->PlayOneShot(hitMarker);
+        hitMarkerState = true;
+    } else if (hitMarkerState) {
+        hitMarkerState = false;
+        if (hitmarkerUiObj) hitmarkerUiObj->SetActive(false);
+        PaintCrosshair(colorNormal);
+    }
+}
+
+void FPSPlayer::PaintCrosshair(const engine::Color& color)
+{
+    if (!crosshairUiObj) return;
+    for (auto* image : crosshairUiObj->GetComponentsInChildren<engine::Image>(true)) image->color = color;
+}
+
 void FPSPlayer::Describe(engine::FieldList<FPSPlayer> fields)
 {
     fields.Field("hitPoints", &FPSPlayer::hitPoints)
         .Field("maximumHitPoints", &FPSPlayer::maximumHitPoints)
         .Field("showHpUnderZero", &FPSPlayer::showHpUnderZero)
+        .Field("regenerateHealth", &FPSPlayer::regenerateHealth)
+        .Field("maxRegenHealth", &FPSPlayer::maxRegenHealth)
+        .Field("healthRegenDelay", &FPSPlayer::healthRegenDelay)
+        .Field("healthRegenRate", &FPSPlayer::healthRegenRate)
         .Field("allowBulletTime", &FPSPlayer::allowBulletTime)
         .Field("bulletTimeSpeed", &FPSPlayer::bulletTimeSpeed);
 }

@@ -1,17 +1,29 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
 #include "game/enemies/KillType.h"
 
+#include <memory>
+
 namespace engine {
+class AudioSource;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 
-// The local player's vitals: hit points and shields, the one entry for all damage, the death
-// decision, bullet time with the time-scale easing it drives, and the hit marker clock.
+class FPSRigidBodyWalker;
+class SmoothMouseLook;
+class WeaponBehavior;
+
+// The local player's vitals: hit points and shields, the one entry for all damage with its pain
+// feedback, healing and regeneration, the death decision with the revival offer, the death camera,
+// bullet time with the time-scale easing it drives, the hit marker and the low-health warning.
 class FPSPlayer : public engine::Behaviour {
 public:
     float hitPoints = 100.0f;
@@ -22,43 +34,95 @@ public:
     // Hits still count for the death check but remove no points.
     bool invulnerable = false;
     bool showHpUnderZero = true;
+    bool regenerateHealth = false;
+    float maxRegenHealth = 100.0f;
+    float healthRegenDelay = 7.0f;
+    float healthRegenRate = 25.0f;
     float timeLastDamaged = 0.0f;
     bool activeDie = false;
     bool restarting = false;
+
+    // The death camera turns to deathLookObj while deathLook is set.
+    bool deathLook = false;
+    engine::Ref<engine::Transform> deathLookObj;
+
+    engine::Color PainColor{1.0f, 0.0f, 0.0f, 0.4f};
+    engine::Color painFadeColor{1.0f, 0.0f, 0.0f, 0.4f};
+    // Earliest time of the next pain sound.
+    float gotHitTimer = -1.0f;
+    engine::Ref<engine::GameObject> painFadeObj;
+    std::shared_ptr<const engine::AudioClip> painLittle;
+    std::shared_ptr<const engine::AudioClip> painBig;
+    std::shared_ptr<const engine::AudioClip> painDrown;
+    std::shared_ptr<const engine::AudioClip> die;
+    std::shared_ptr<const engine::AudioClip> dieDrown;
+    engine::Ref<engine::AudioSource> lowHealthSound;
 
     bool zoomed = false;
     bool canBackstab = false;
     // Time of the player's last damaging hit; far in the past until the first one.
     float hitTime = -10.0f;
     bool hitMarkerState = false;
+    engine::Ref<engine::GameObject> hitmarkerUiObj;
+    engine::Ref<engine::GameObject> crosshairUiObj;
+    engine::Color colorHit{1.0f, 0.0f, 0.0f, 1.0f};
+    engine::Color colorNormal{1.0f, 1.0f, 1.0f, 1.0f};
+    std::shared_ptr<const engine::AudioClip> hitMarker;
 
     bool allowBulletTime = true;
     bool bulletTimeActive = false;
     float bulletTimeSpeed = 0.35f;
     // The physics step at time scale 1; every frame's step is this times the time scale.
     float initialFixedTime = 0.02f;
+    bool bullettimefxstate = false;
+    std::shared_ptr<const engine::AudioClip> enterBulletTimeFx;
+    std::shared_ptr<const engine::AudioClip> exitBulletTimeFx;
+
+    // The player object's first and second audio sources, both flat.
+    engine::Ref<engine::AudioSource> otherfx;
+    engine::Ref<engine::AudioSource> hitmarkfx;
+
+    engine::Ref<FPSRigidBodyWalker> FPSWalkerComponent;
+    engine::Ref<SmoothMouseLook> MouseLookComponent;
+    // The held weapon, kept current by the inventory.
+    engine::Ref<WeaponBehavior> WeaponBehaviorComponent;
 
     void Start() override;
     void Update() override;
 
     // `targetId` is the attacker's place in the match's fighter list, -1 for the environment.
     void ApplyDamage(float damage, int targetId, engine::Transform* attacker, bool isMeleeAttack, KillType killType);
+    // The flag marks food and drink, which this game does not drive.
+    void HealPlayer(float amount, bool isHungryThirsty);
     // Keeps bullet time on for `duration` seconds of game time; nothing while it is already on.
     void ActivateBulletTime(float duration);
+    // The answer to the revival offer; only the first answer to each death counts.
+    void IsRevival(bool revive);
     void Die();
     bool ActiveDie() const { return activeDie; }
 
     // Records a damaging hit by the player's own weapon for the hit marker.
     void UpdateHitTime();
+    void UpdateHitmarker();
 
     static void Describe(engine::FieldList<FPSPlayer> fields);
 
 private:
     bool IsTeamMate(int targetId) const;
     void TakePoints(float damage);
+    void PainFeedback(float damage);
     void OnDeath(int targetId, KillType killType);
+    void PlayDeathSound();
+    void Regenerate();
+    void LookAtKiller();
+    void UpdateLowHealthSound();
+    void PaintCrosshair(const engine::Color& color);
     void EaseTimeScale();
     engine::Routine BulletTimeRoutine(float duration);
+
+    // A revival offer is on screen and not yet answered.
+    bool revivalPending = false;
+    bool deathSoundPlayed = false;
 };
 
 } // namespace game
