@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/core/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
@@ -142,17 +144,67 @@ bool FPSPlayer::IsTeamMate(int targetId) const
     return targetId != -1 && battle && battle->IsTeamMode && targetId < GameConfig::currentPlayerCount / 2;
 }
 
-void FPSPlayer::ApplyDamage(float damage, int targetId, engine::Transform*, bool, KillType killType)
+void FPSPlayer::ApplyDamage(float damage, int targetId, engine::Transform* attacker, bool isMeleeAttack,
+                            KillType killType)
 {
     if (isGodMode || IsTeamMate(targetId)) return;
     if (hitPoints < 1.0f) {
         if (!showHpUnderZero) hitPoints = 0.0f;
         return;
     }
+    const bool blocked = attacker && Blocks(*attacker, isMeleeAttack);
+    if (blocked) {
+        damage *= 1.0f - WeaponBehaviorComponent->blockDefenseAmt;
+        blockState = true;
+    }
     timeLastDamaged = engine::Time::time();
     if (!invulnerable) TakePoints(damage);
-    PainFeedback(damage);
+    PainFeedback(damage, blocked);
+    KickCamera(damage, blocked);
+    if (WeaponBehavior* weapon = WeaponBehaviorComponent.get(); weapon && weapon->zoomIsBlock) {
+        if (weapon->hitCancelsBlock)
+            zoomed = false;
+        else
+            blockState = false;
+    }
     if (hitPoints < 1.0f) OnDeath(targetId, killType);
+}
+
+bool FPSPlayer::Blocks(const engine::Transform& attacker, bool isMeleeAttack)
+{
+    const WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+    if (!weapon || !weapon->zoomIsBlock || weapon->blockDefenseAmt <= 0.0f || !zoomed) return false;
+    if (weapon->onlyBlockMelee && !isMeleeAttack) return false;
+    // A weapon that has just swung is open.
+    if (engine::Time::time() - weapon->shootStartTime <= weapon->fireRate) return false;
+    blockAngle = engine::Vector3::Dot(engine::Vector3::Normalize(attacker.position() - transform().position()),
+                                      transform().forward());
+    if (blockAngle <= weapon->blockCoverage) return false;
+    if (otherfx && weapon->blockSound) otherfx->PlayOneShot(weapon->blockSound);
+    return true;
+}
+
+void FPSPlayer::KickCamera(float damage, bool blocked)
+{
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // Each kick is at least 50 either way, so a hit never barely nudges the view.
+    const auto kick = [] {
+        const int value = engine::Random::Range(-100, 101);
+        if (value > 0 && value < 50) return 50;
+        if (value < 0 && value > -50) return -50;
+        return value;
+    };
+    const float pitch = static_cast<float>(kick());
+    const float yaw = static_cast<float>(kick());
+    engine::Transform& view = camera->transform();
+    const glm::vec3 angles = view.localEulerAngles();
+    const glm::quat target = engine::Quaternion::Euler(angles.x - pitch, angles.y - yaw, angles.z);
+    const WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+    float t = damage / (painScreenKickAmt * 10.0f);
+    if (zoomed && weapon && !weapon->zoomIsBlock) t /= 3.0f;
+    if (blocked) t = 0.025f;
+    view.SetLocalRotation(engine::Quaternion::Slerp(view.localRotation(), target, std::clamp(t, 0.0f, 0.15f)));
 }
 
 void FPSPlayer::TakePoints(float damage)
@@ -169,9 +221,9 @@ void FPSPlayer::TakePoints(float damage)
     }
 }
 
-void FPSPlayer::PainFeedback(float damage)
+void FPSPlayer::PainFeedback(float damage, bool blocked)
 {
-    if (painFadeObj) {
+    if (painFadeObj && !blocked) {
         painFadeColor = PainColor;
         painFadeColor.a += engine::Random::Range(0.0f, 0.1f);
         painFadeObj->SetActive(true);
@@ -181,7 +233,7 @@ void FPSPlayer::PainFeedback(float damage)
     if (now < gotHitTimer || !otherfx) return;
     if (FPSWalkerComponent && FPSWalkerComponent->holdingBreath) {
         if (painDrown) otherfx->PlayOneShot(painDrown);
-    } else if (painBig && painLittle) {
+    } else if (!blocked && painBig && painLittle) {
         otherfx->PlayOneShot(damage > 30.0f || hitPoints < 40.0f ? painBig : painLittle);
     }
     gotHitTimer = now + engine::Random::Range(0.5f, 0.75f);

@@ -57,6 +57,11 @@ public:
     std::shared_ptr<const engine::AudioClip> die;
     std::shared_ptr<const engine::AudioClip> dieDrown;
     engine::Ref<engine::AudioSource> lowHealthSound;
+    float painScreenKickAmt = 0.016f;
+
+    // The last hit was blocked by the held weapon.
+    bool blockState = false;
+    float blockAngle = 0.0f;
 
     bool zoomed = false;
     bool canBackstab = false;
@@ -110,7 +115,9 @@ public:
 private:
     bool IsTeamMate(int targetId) const;
     void TakePoints(float damage);
-    void PainFeedback(float damage);
+    bool Blocks(const engine::Transform& attacker, bool isMeleeAttack);
+    void PainFeedback(float damage, bool blocked);
+    void KickCamera(float damage, bool blocked);
     void OnDeath(int targetId, KillType killType);
     void PlayDeathSound();
     void Regenerate();

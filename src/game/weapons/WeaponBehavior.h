@@ -233,6 +233,13 @@ public:
     float zoomFOV = 55.0f;
     bool canZoom = true;
     bool zoomIsBlock = false;
+    // Blocking, for weapons whose zoom is a block: the share of a blocked hit taken away, the
+    // least facing (dot of the attacker's direction and the player's forward) that still blocks.
+    float blockDefenseAmt = 0.5f;
+    float blockCoverage = 0.45f;
+    bool onlyBlockMelee = false;
+    bool hitCancelsBlock = true;
+    std::shared_ptr<const engine::AudioClip> blockSound;
     bool showZoomedCrosshair = false;
     bool cantMoveOnZoom = false;
 

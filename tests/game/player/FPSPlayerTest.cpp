@@ -6,7 +6,10 @@
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
@@ -298,6 +301,123 @@ TEST_F(FPSPlayerTest, TheHitMarkerShowsForAGunHitOnlyAndClearsAfterItsTime)
     player->UpdateHitTime();
     runtime.Tick();
     EXPECT_FALSE(marker->activeSelf());
+}
+
+class FPSPlayerBlockTest : public FPSPlayerTest {
+protected:
+    void SetUp() override
+    {
+        FPSPlayerTest::SetUp();
+        weapon = engine::GameObject::Create("Sword")->AddComponent<WeaponBehavior>();
+        weapon->SetEnabled(false);
+        weapon->zoomIsBlock = true;
+        weapon->onlyBlockMelee = true;
+        player->WeaponBehaviorComponent = weapon;
+        attacker = engine::GameObject::Create("Attacker");
+    }
+
+    WeaponBehavior* weapon = nullptr;
+    engine::GameObject* attacker = nullptr;
+};
+
+TEST_F(FPSPlayerBlockTest, AFacedMeleeHitOnARaisedBlockLosesItsShare)
+{
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        bool zoomed;
+        bool melee;
+        float sinceShot;
+        float hitPoints;
+    };
+    const Case cases[] = {
+        {"blocked from the front", {0.0f, 0.0f, 5.0f}, true, true, 1.0f, 85.0f},
+        {"from behind", {0.0f, 0.0f, -5.0f}, true, true, 1.0f, 70.0f},
+        {"beside, outside the coverage", {5.0f, 0.0f, 1.0f}, true, true, 1.0f, 70.0f},
+        {"block not raised", {0.0f, 0.0f, 5.0f}, false, true, 1.0f, 70.0f},
+        {"a bullet on a melee-only block", {0.0f, 0.0f, 5.0f}, true, false, 1.0f, 70.0f},
+        {"just swung", {0.0f, 0.0f, 5.0f}, true, true, 0.05f, 70.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->hitPoints = 100.0f;
+        player->blockState = false;
+        player->zoomed = c.zoomed;
+        player->painFadeColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+        weapon->shootStartTime = engine::Time::time() - c.sinceShot;
+        attacker->transform().SetPosition(c.from);
+        player->ApplyDamage(30.0f, -1, &attacker->transform(), c.melee, KillType::Melee);
+        EXPECT_FLOAT_EQ(player->hitPoints, c.hitPoints);
+        EXPECT_EQ(player->blockState, c.hitPoints == 85.0f);
+        // The hit breaks a raised block either way.
+        EXPECT_FALSE(player->zoomed);
+    }
+}
+
+TEST_F(FPSPlayerBlockTest, ABlockHoldsWhenHitsDoNotCancelItAndShowsNoPain)
+{
+    weapon->hitCancelsBlock = false;
+    auto* overlay = engine::GameObject::Create("Pain");
+    player->painFadeObj = overlay;
+    player->painFadeColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    player->zoomed = true;
+    attacker->transform().SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
+    player->ApplyDamage(30.0f, -1, &attacker->transform(), true, KillType::Melee);
+    EXPECT_FLOAT_EQ(player->hitPoints, 85.0f);
+    EXPECT_TRUE(player->zoomed);
+    EXPECT_FALSE(player->blockState);
+    EXPECT_FLOAT_EQ(player->painFadeColor.a, 0.0f);
+}
+
+TEST_F(FPSPlayerBlockTest, ABlockedHitKicksTheCameraASixthOfAHardHit)
+{
+    auto* view = engine::GameObject::Create("View");
+    view->SetTag("MainCamera");
+    auto* camera = view->AddComponent<engine::Camera>();
+    attacker->transform().SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
+    const auto kickAngle = [&](bool raised) {
+        camera->transform().SetLocalRotation(engine::Quaternion::identity);
+        player->zoomed = raised;
+        engine::Random::InitState(7);
+        player->ApplyDamage(100.0f, -1, &attacker->transform(), true, KillType::Melee);
+        player->hitPoints = 1000.0f;
+        return engine::Quaternion::Angle(engine::Quaternion::identity, camera->transform().localRotation());
+    };
+    const float hard = kickAngle(false);
+    const float blocked = kickAngle(true);
+    EXPECT_GT(hard, 0.0f);
+    EXPECT_NEAR(hard / blocked, 0.15f / 0.025f, 0.01f);
+}
+
+TEST_F(FPSPlayerTest, PainSoundsFollowTheHitAndWaitBetweenThemselves)
+{
+    player->otherfx = player->gameObject().AddComponent<engine::AudioSource>();
+    player->otherfx->playOnAwake = false;
+    player->painBig = Clip("big");
+    player->painLittle = Clip("little");
+    struct Case {
+        float hitPointsBefore;
+        float damage;
+        bool big;
+    };
+    for (const Case c : {Case{100.0f, 35.0f, true}, Case{30.0f, 20.0f, true}, Case{80.0f, 20.0f, false}}) {
+        SCOPED_TRACE(c.damage);
+        player->hitPoints = c.hitPointsBefore;
+        player->gotHitTimer = -1.0f;
+        const long bigHolders = player->painBig.use_count();
+        const long littleHolders = player->painLittle.use_count();
+        player->ApplyDamage(c.damage, -1, nullptr, false, KillType::Melee);
+        // The mixer holds the clip it plays.
+        EXPECT_EQ(player->painBig.use_count() - bigHolders, c.big ? 1 : 0);
+        EXPECT_EQ(player->painLittle.use_count() - littleHolders, c.big ? 0 : 1);
+
+        const int voices = PlayingVoices();
+        player->hitPoints = 100.0f;
+        player->ApplyDamage(5.0f, -1, nullptr, false, KillType::Melee);
+        EXPECT_EQ(PlayingVoices(), voices);
+        EXPECT_GE(player->gotHitTimer - engine::Time::time(), 0.5f);
+        EXPECT_LE(player->gotHitTimer - engine::Time::time(), 0.75f);
+    }
 }
 
 } // namespace
