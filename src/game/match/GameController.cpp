@@ -1,10 +1,21 @@
 #include "game/match/GameController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "game/enemies/TargetScript.h"
 #include "game/match/GameConfig.h"
+#include "game/player/FPSPlayer.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr float returnDelay = 0.1f;
+// How long a returning player cannot be hurt.
+constexpr float godModeLength = 3.0f;
+
+} // namespace
 
 namespace game {
 
@@ -49,6 +60,28 @@ void GameController::OnEnemyDeath(int DierId, int killerId, KillType)
                          return a.kills < b.kills;
                      })->kills;
     }
+}
+
+void GameController::RespawnPlayer()
+{
+    if (curStatu != GameStatu::INGAME || !m_Player) return;
+    StartRoutine("ReturnPlayer", ReturnPlayer());
+}
+
+engine::Routine GameController::ReturnPlayer()
+{
+    co_await engine::Wait(returnDelay);
+    if (!m_Player) co_return;
+    m_Player->gameObject().SetActive(true);
+    if (auto* target = m_Player->GetComponent<TargetScript>()) target->RegisterThisTargetFromPLay();
+    m_Player->isGodMode = true;
+    co_await engine::Wait(godModeLength);
+    ClosePlayerGodMode();
+}
+
+void GameController::ClosePlayerGodMode()
+{
+    if (m_Player) m_Player->isGodMode = false;
 }
 
 void GameController::Describe(engine::FieldList<GameController> fields)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/data/FieldListFwd.h"
 #include "game/enemies/KillType.h"
 #include "game/match/GameStatu.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace game {
+
+class FPSPlayer;
 
 // The team-battle and free-for-all controller: keeps every fighter's kills and deaths and the
 // side totals. Its presence in a scene is what tells other parts that a battle is running.
@@ -22,6 +25,7 @@ public:
     std::int32_t team1Kills = 0;
     std::int32_t team2Kills = 0;
     GameStatu curStatu = GameStatu::NONE;
+    engine::Ref<FPSPlayer> m_Player;
     float enemyHealthAdd = 10.0f;
     float enemyShieldAdd = 10.0f;
 
@@ -32,11 +36,15 @@ public:
     void OnDestroy() override;
 
     virtual void OnEnemyDeath(int DierId, int killerId, KillType killType);
+    // Brings the revived player back under a short protection.
+    void RespawnPlayer();
+    void ClosePlayerGodMode();
 
     static void Describe(engine::FieldList<GameController> fields);
 
 private:
     PlayerData* Record(int id);
+    engine::Routine ReturnPlayer();
 };
 
 } // namespace game

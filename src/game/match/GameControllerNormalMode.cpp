@@ -1,8 +1,18 @@
 #include "game/match/GameControllerNormalMode.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
+#include "game/enemies/TargetScript.h"
+#include "game/player/FPSPlayer.h"
 
 namespace game {
+
+void GameControllerNormalMode::RespawnPlayer()
+{
+    if (!m_Player) return;
+    m_Player->gameObject().SetActive(true);
+    if (auto* target = m_Player->GetComponent<TargetScript>()) target->RegisterThisTargetFromPLay();
+}
 
 void GameControllerNormalMode::Awake()
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/data/FieldListFwd.h"
 #include "game/match/GameStatu.h"
 
 namespace game {
+
+class FPSPlayer;
 
 // The solo wave controller: counts the hostile enemies' deaths against the level's total.
 class GameControllerNormalMode : public engine::Behaviour {
@@ -13,6 +16,7 @@ public:
 
     bool isZombieMode = false;
     GameStatu curStatu = GameStatu::NONE;
+    engine::Ref<FPSPlayer> m_Player;
     int level = 0;
     int enemiesCount = 0;
     float enemyHealthAdd = 0.0f;
@@ -31,6 +35,8 @@ public:
     void OnDestroy() override;
 
     void OnEnemyDeath();
+    // Brings the revived player back into the match.
+    void RespawnPlayer();
 
     static void Describe(engine::FieldList<GameControllerNormalMode> fields);
 };

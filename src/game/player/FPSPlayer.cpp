@@ -290,8 +290,13 @@ void FPSPlayer::IsRevival(bool revive)
     ShieldsPoints = MaxshieldsPoints;
     deathSoundPlayed = false;
     if (MouseLookComponent) MouseLookComponent->SetEnabled(true);
-    deathLook = false;
-    deathLookObj = nullptr;
+    if (GameController* battle = GameController::instance) {
+        deathLook = false;
+        deathLookObj = nullptr;
+        battle->RespawnPlayer();
+    } else if (GameControllerNormalMode* solo = GameControllerNormalMode::instance) {
+        solo->RespawnPlayer();
+    }
 }
 
 void FPSPlayer::PlayDeathSound()

@@ -303,6 +303,20 @@ TEST_F(FPSPlayerTest, TheHitMarkerShowsForAGunHitOnlyAndClearsAfterItsTime)
     EXPECT_FALSE(marker->activeSelf());
 }
 
+TEST_F(FPSPlayerDeathTest, ARevivedPlayerReturnsToTheBattleUnderThreeSecondsOfProtection)
+{
+    battle->curStatu = GameStatu::INGAME;
+    battle->m_Player = player;
+    player->ApplyDamage(150.0f, 6, nullptr, false, KillType::Sniper);
+    hud->_revivalCallback(true);
+    runtime.RunFor(0.2f);
+    EXPECT_TRUE(player->isGodMode);
+    player->ApplyDamage(30.0f, 6, nullptr, false, KillType::Sniper);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.0f);
+    runtime.RunFor(3.0f);
+    EXPECT_FALSE(player->isGodMode);
+}
+
 class FPSPlayerBlockTest : public FPSPlayerTest {
 protected:
     void SetUp() override
