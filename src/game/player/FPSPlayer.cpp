@@ -7,10 +7,14 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/core/Quaternion.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "game/archive/ArchiveData.h"
 #include "game/enemies/TargetScript.h"
+#include "game/events/EventDispatcher.h"
+#include "game/events/EventStringEnum.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
@@ -18,6 +22,9 @@
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/PainFade.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/progression/EquipUIData.h"
+#include "game/progression/TalentLoader.h"
+#include "game/progression/equip.h"
 #include "game/services/AdvertManager.h"
 #include "game/weapons/WeaponBehavior.h"
 
@@ -36,6 +43,9 @@ constexpr float painFadeLength = 0.75f;
 constexpr float hitMarkerLength = 0.3f;
 // A revival always brings the player back to this, however high the maximum is.
 constexpr float revivalHitPoints = 100.0f;
+constexpr int playerLayer = 8;
+// The talent that raises the armour.
+constexpr int shieldTalent = 12;
 
 } // namespace
 
@@ -54,7 +64,57 @@ void FPSPlayer::Start()
     }
     engine::Time::SetTimeScale(1.0f);
     initialFixedTime = 0.02f;
+    IgnoreCollisions();
+    EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
+        EventStringEnum::OnVolumeChanged, this, &FPSPlayer::AudioSourcesMusicChanged);
+    subscribed = true;
+    AudioSourcesMusicChanged();
     activeDie = false;
+    TakeArmour();
+}
+
+void FPSPlayer::OnDestroy()
+{
+    if (!subscribed) return;
+    EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(
+        EventStringEnum::OnVolumeChanged, this, &FPSPlayer::AudioSourcesMusicChanged);
+    subscribed = false;
+}
+
+void FPSPlayer::IgnoreCollisions()
+{
+    engine::Physics::IgnoreLayerCollision(11, 12);
+    engine::Physics::IgnoreLayerCollision(12, 12);
+    for (const int layer : {2, 13, 12, 11, 10}) engine::Physics::IgnoreLayerCollision(playerLayer, layer);
+}
+
+void FPSPlayer::TakeArmour()
+{
+    const std::vector<EquipmentsDatas>& pieces = equip::Equips();
+    for (std::size_t i = 0; i < pieces.size(); ++i) ShieldsPoints += EquipUIData::GetDefenceAdd(i, pieces[i].Level);
+    ShieldsPoints *= TalentLoader::IncreaseFactor(shieldTalent);
+    MaxshieldsPoints = ShieldsPoints;
+}
+
+void FPSPlayer::AudioSourcesMusicChanged()
+{
+    const float volume = ArchiveData::GetInstance().GetSoundIsOn() ? 1.0f : 0.0f;
+    for (auto* source : {otherfx.get(), hitmarkfx.get(), lowHealthSound.get()})
+        if (source) source->volume = volume;
+}
+
+void FPSPlayer::UpdateHunger(float amt)
+{
+    if (hitPoints < 1.0f) return;
+    hungerPoints = std::clamp(hungerPoints + amt, 0.0f, maxHungerPoints);
+    lastHungerTime = engine::Time::time();
+}
+
+void FPSPlayer::UpdateThirst(float amt)
+{
+    if (hitPoints < 1.0f) return;
+    thirstPoints = std::clamp(thirstPoints + amt, 0.0f, maxThirstPoints);
+    lastThirstTime = engine::Time::time();
 }
 
 void FPSPlayer::Update()

@@ -39,6 +39,13 @@ public:
     float healthRegenDelay = 7.0f;
     float healthRegenRate = 25.0f;
     float timeLastDamaged = 0.0f;
+    // Food and drink points, kept for the pickups; nothing in a match drains them.
+    float maxHungerPoints = 100.0f;
+    float hungerPoints = 100.0f;
+    float lastHungerTime = 0.0f;
+    float maxThirstPoints = 100.0f;
+    float thirstPoints = 100.0f;
+    float lastThirstTime = 0.0f;
     bool activeDie = false;
     bool restarting = false;
 
@@ -94,11 +101,16 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // `targetId` is the attacker's place in the match's fighter list, -1 for the environment.
     void ApplyDamage(float damage, int targetId, engine::Transform* attacker, bool isMeleeAttack, KillType killType);
     // The flag marks food and drink, which this game does not drive.
     void HealPlayer(float amount, bool isHungryThirsty);
+    void UpdateHunger(float amt);
+    void UpdateThirst(float amt);
+    // Follows the sound switch.
+    void AudioSourcesMusicChanged();
     // Keeps bullet time on for `duration` seconds of game time; nothing while it is already on.
     void ActivateBulletTime(float duration);
     // The answer to the revival offer; only the first answer to each death counts.
@@ -113,6 +125,8 @@ public:
     static void Describe(engine::FieldList<FPSPlayer> fields);
 
 private:
+    void IgnoreCollisions();
+    void TakeArmour();
     bool IsTeamMate(int targetId) const;
     void TakePoints(float damage);
     bool Blocks(const engine::Transform& attacker, bool isMeleeAttack);
@@ -130,6 +144,7 @@ private:
     // A revival offer is on screen and not yet answered.
     bool revivalPending = false;
     bool deathSoundPlayed = false;
+    bool subscribed = false;
 };
 
 } // namespace game

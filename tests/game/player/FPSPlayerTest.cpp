@@ -36,6 +36,9 @@ protected:
         GameConfig::currentPlayerCount = 8;
         player = engine::GameObject::Create("Player")->AddComponent<FPSPlayer>();
         runtime.Tick();
+        // The stored equipment's armour would blur every point count below.
+        player->ShieldsPoints = 0.0f;
+        player->MaxshieldsPoints = 0.0f;
     }
 
     int PlayingVoices() { return runtime.GetSubsystem<engine::AudioSystem>()->mixer().playingVoices(); }
