@@ -39,6 +39,7 @@
 #include "game/zombies/NPCAttack.h"
 #include "game/zombies/NPCRegistry.h"
 #include "game/player/PainFade.h"
+#include "game/player/LevelLoadFade.h"
 #include "game/services/AdvertManager.h"
 
 namespace game {
@@ -85,6 +86,7 @@ void RegisterGameComponents()
     registry.Register<GameManager>("GameManager");
     registry.Register<PainFade>("PainFade");
     registry.Register<AdvertManager>("AdvertManager");
+    registry.Register<LevelLoadFade>("LevelLoadFade");
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/SceneManager.h"
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/LevelLoadFade.h"
 #include "game/player/PainFade.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/progression/EquipUIData.h"
@@ -44,6 +46,8 @@ constexpr float hitMarkerLength = 0.3f;
 // A revival always brings the player back to this, however high the maximum is.
 constexpr float revivalHitPoints = 100.0f;
 constexpr int playerLayer = 8;
+constexpr float levelFadeInLength = 1.5f;
+constexpr float restartFadeLength = 1.2f;
 // The talent that raises the armour.
 constexpr int shieldTalent = 12;
 
@@ -65,6 +69,7 @@ void FPSPlayer::Start()
     engine::Time::SetTimeScale(1.0f);
     initialFixedTime = 0.02f;
     IgnoreCollisions();
+    if (levelLoadFadeRef) levelLoadFadeRef->FadeIn(engine::Color(0.0f, 0.0f, 0.0f, 1.0f), levelFadeInLength);
     EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
         EventStringEnum::OnVolumeChanged, this, &FPSPlayer::AudioSourcesMusicChanged);
     subscribed = true;
@@ -375,11 +380,29 @@ void FPSPlayer::Die()
     StopRoutine("BulletTime");
     activeDie = true;
     PlayDeathSound();
-    if (FPSWalkerComponent) {
-        FPSWalkerComponent->inputX = 0.0f;
-        FPSWalkerComponent->inputY = 0.0f;
-        FPSWalkerComponent->cancelSprint = true;
+    StopWalking();
+    if (levelLoadFadeRef) levelLoadFadeRef->StopAllRoutines();
+}
+
+void FPSPlayer::RestartMap()
+{
+    engine::Time::SetTimeScale(1.0f);
+    if (levelLoadFadeRef) {
+        levelLoadFadeRef->StopAllRoutines();
+        levelLoadFadeRef->FadeAndLoadLevel(engine::Color(0.0f, 0.0f, 0.0f, 1.0f), restartFadeLength,
+                                           engine::SceneManager::GetActiveScene().name());
     }
+    restarting = true;
+    StopWalking();
+    if (WeaponBehaviorComponent) WeaponBehaviorComponent->shooting = false;
+}
+
+void FPSPlayer::StopWalking()
+{
+    if (!FPSWalkerComponent) return;
+    FPSWalkerComponent->inputX = 0.0f;
+    FPSWalkerComponent->inputY = 0.0f;
+    FPSWalkerComponent->cancelSprint = true;
 }
 
 void FPSPlayer::UpdateHitTime()

@@ -18,6 +18,7 @@ class Transform;
 namespace game {
 
 class FPSRigidBodyWalker;
+class LevelLoadFade;
 class SmoothMouseLook;
 class WeaponBehavior;
 
@@ -98,6 +99,7 @@ public:
     engine::Ref<SmoothMouseLook> MouseLookComponent;
     // The held weapon, kept current by the inventory.
     engine::Ref<WeaponBehavior> WeaponBehaviorComponent;
+    engine::Ref<LevelLoadFade> levelLoadFadeRef;
 
     void Start() override;
     void Update() override;
@@ -116,6 +118,8 @@ public:
     // The answer to the revival offer; only the first answer to each death counts.
     void IsRevival(bool revive);
     void Die();
+    // Fades out and loads the level again; firing stops until then.
+    void RestartMap();
     bool ActiveDie() const { return activeDie; }
 
     // Records a damaging hit by the player's own weapon for the hit marker.
@@ -134,6 +138,7 @@ private:
     void KickCamera(float damage, bool blocked);
     void OnDeath(int targetId, KillType killType);
     void PlayDeathSound();
+    void StopWalking();
     void Regenerate();
     void LookAtKiller();
     void UpdateLowHealthSound();

@@ -11,7 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/hud/SimpleHUD.h"
+#include "engine/ui/Image.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/LevelLoadFade.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/WeaponBehavior.h"
 
@@ -435,6 +438,36 @@ TEST_F(FPSPlayerTest, PainSoundsFollowTheHitAndWaitBetweenThemselves)
         EXPECT_GE(player->gotHitTimer - engine::Time::time(), 0.5f);
         EXPECT_LE(player->gotHitTimer - engine::Time::time(), 0.75f);
     }
+}
+
+TEST_F(FPSPlayerTest, ARestartStopsFiringAndWalkingAndFadesOutAtFullSpeed)
+{
+    auto* screen = engine::GameObject::Create("Fade");
+    auto* image = screen->AddComponent<engine::Image>();
+    player->levelLoadFadeRef = screen->AddComponent<LevelLoadFade>();
+    auto* walker = player->gameObject().AddComponent<FPSRigidBodyWalker>();
+    walker->inputY = 1.0f;
+    player->FPSWalkerComponent = walker;
+    auto* weapon = engine::GameObject::Create("Gun")->AddComponent<WeaponBehavior>();
+    weapon->SetEnabled(false);
+    weapon->shooting = true;
+    player->WeaponBehaviorComponent = weapon;
+    engine::Time::SetTimeScale(0.35f);
+
+    player->RestartMap();
+    EXPECT_TRUE(player->restarting);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(weapon->shooting);
+    EXPECT_FLOAT_EQ(walker->inputY, 0.0f);
+    EXPECT_TRUE(walker->cancelSprint);
+    runtime.RunFor(0.6f);
+    EXPECT_NEAR(image->color.a, 0.5f, 0.05f);
+
+    // A final death stops the fade where it is.
+    player->Die();
+    const float held = image->color.a;
+    runtime.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(image->color.a, held);
 }
 
 } // namespace
