@@ -226,6 +226,8 @@ TEST_F(CharacterDamageTest, AnExplodingZombieGoesOffBeforeItsBodyIsRemoved)
     player->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.1f));
     engine::Ref<engine::GameObject> body(zombie.root);
     runtime.Tick();
+    // Without the stored equipment's armour the blast's whole damage reaches the hit points.
+    vitals->ShieldsPoints = 0.0f;
     PlayerShot(*zombie.leg, 50.0f);
     EXPECT_FALSE(zombie.record->ragdollActive) << "an exploding zombie keeps its animation until it goes off";
     runtime.RunFor(1.45f);
