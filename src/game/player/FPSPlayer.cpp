@@ -1,5 +1,6 @@
 #include "game/player/FPSPlayer.h"
 
+#include "engine/audio/AudioClipCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -442,8 +443,25 @@ void FPSPlayer::Describe(engine::FieldList<FPSPlayer> fields)
         .Field("maxRegenHealth", &FPSPlayer::maxRegenHealth)
         .Field("healthRegenDelay", &FPSPlayer::healthRegenDelay)
         .Field("healthRegenRate", &FPSPlayer::healthRegenRate)
+        .Field("invulnerable", &FPSPlayer::invulnerable)
+        .Field("painFadeObj", &FPSPlayer::painFadeObj)
+        .Field("painScreenKickAmt", &FPSPlayer::painScreenKickAmt)
+        .Field("painLittle", &FPSPlayer::painLittle)
+        .Field("painBig", &FPSPlayer::painBig)
+        .Field("painDrown", &FPSPlayer::painDrown)
+        .Field("die", &FPSPlayer::die)
+        .Field("dieDrown", &FPSPlayer::dieDrown)
+        .Field("lowHealthSound", &FPSPlayer::lowHealthSound)
+        .Field("hitmarkerUiObj", &FPSPlayer::hitmarkerUiObj)
+        .Field("crosshairUiObj", &FPSPlayer::crosshairUiObj)
+        .Field("colorHit", &FPSPlayer::colorHit)
+        .Field("colorNormal", &FPSPlayer::colorNormal)
+        .Field("hitMarker", &FPSPlayer::hitMarker)
         .Field("allowBulletTime", &FPSPlayer::allowBulletTime)
-        .Field("bulletTimeSpeed", &FPSPlayer::bulletTimeSpeed);
+        .Field("bulletTimeSpeed", &FPSPlayer::bulletTimeSpeed)
+        .Field("enterBulletTimeFx", &FPSPlayer::enterBulletTimeFx)
+        .Field("exitBulletTimeFx", &FPSPlayer::exitBulletTimeFx)
+        .Field("levelLoadFadeRef", &FPSPlayer::levelLoadFadeRef);
 }
 
 } // namespace game
