@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/archive/ArchiveData.h"
 #include "game/enemies/TargetScript.h"
@@ -247,7 +248,18 @@ bool FPSPlayer::Blocks(const engine::Transform& attacker, bool isMeleeAttack)
                                       transform().forward());
     if (blockAngle <= weapon->blockCoverage) return false;
     if (otherfx && weapon->blockSound) otherfx->PlayOneShot(weapon->blockSound);
+    ShowBlockParticles();
     return true;
+}
+
+void FPSPlayer::ShowBlockParticles()
+{
+    const engine::Camera* camera = engine::Camera::main();
+    if (!blockParticles || !camera) return;
+    const engine::Transform& view = camera->transform();
+    blockParticles->transform().SetPosition(view.position() + view.forward() * blockParticlesPos);
+    for (auto* sparks : blockParticles->GetComponentsInChildren<engine::ParticleSystem>())
+        sparks->Emit(static_cast<int>(std::lround(sparks->emission.rateOverTime)));
 }
 
 void FPSPlayer::KickCamera(float damage, bool blocked)
@@ -444,6 +456,8 @@ void FPSPlayer::Describe(engine::FieldList<FPSPlayer> fields)
         .Field("healthRegenDelay", &FPSPlayer::healthRegenDelay)
         .Field("healthRegenRate", &FPSPlayer::healthRegenRate)
         .Field("invulnerable", &FPSPlayer::invulnerable)
+        .Field("blockParticles", &FPSPlayer::blockParticles)
+        .Field("blockParticlesPos", &FPSPlayer::blockParticlesPos)
         .Field("painFadeObj", &FPSPlayer::painFadeObj)
         .Field("painScreenKickAmt", &FPSPlayer::painScreenKickAmt)
         .Field("painLittle", &FPSPlayer::painLittle)

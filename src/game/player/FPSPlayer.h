@@ -70,6 +70,9 @@ public:
     // The last hit was blocked by the held weapon.
     bool blockState = false;
     float blockAngle = 0.0f;
+    // Sparks of a blocked hit, placed this far along the view.
+    engine::Ref<engine::GameObject> blockParticles;
+    float blockParticlesPos = 0.5f;
 
     bool zoomed = false;
     bool canBackstab = false;
@@ -136,6 +139,7 @@ private:
     bool Blocks(const engine::Transform& attacker, bool isMeleeAttack);
     void PainFeedback(float damage, bool blocked);
     void KickCamera(float damage, bool blocked);
+    void ShowBlockParticles();
     void OnDeath(int targetId, KillType killType);
     void PlayDeathSound();
     void StopWalking();

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/hud/SimpleHUD.h"
 #include "engine/ui/Image.h"
 #include "game/player/FPSPlayer.h"
@@ -407,6 +408,16 @@ TEST_F(FPSPlayerBlockTest, ABlockedHitKicksTheCameraASixthOfAHardHit)
     const float blocked = kickAngle(true);
     EXPECT_GT(hard, 0.0f);
     EXPECT_NEAR(hard / blocked, 0.15f / 0.025f, 0.01f);
+
+    // Only a blocked hit throws sparks, one burst of the rounded rate.
+    auto* sparks = engine::GameObject::Create("Sparks")->AddComponent<engine::ParticleSystem>();
+    sparks->emission.rateOverTime = 12.4f;
+    player->blockParticles = &sparks->gameObject();
+    const int sparksBefore = sparks->particleCount();
+    kickAngle(false);
+    EXPECT_EQ(sparks->particleCount(), sparksBefore);
+    kickAngle(true);
+    EXPECT_EQ(sparks->particleCount() - sparksBefore, 12);
 }
 
 TEST_F(FPSPlayerTest, PainSoundsFollowTheHitAndWaitBetweenThemselves)
