@@ -16,6 +16,9 @@
 #include "game/effects/WeaponEffects.h"
 #include "game/effects/ZombieExplosion.h"
 #include "game/pickups/WeaponPickup.h"
+#include "game/pickups/AmmoPickup.h"
+#include "game/pickups/HealthPickup.h"
+#include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -81,6 +84,9 @@ void RegisterGameComponents()
     registry.Register<GameController>("GameController");
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
+    registry.Register<AmmoPickup>("AmmoPickup");
+    registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<ChangeControlMotion>("ChangeControlMotion");
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/data/FieldListFwd.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -13,10 +14,12 @@ class Text;
 namespace game {
 
 // The in-match heads-up display: the kill and headshot banners with the kill streak, and the
-// one-time out-of-ammunition hint. One per match scene, reached through Instance().
+// one-time out-of-ammunition hint, the pickup message and the healing effect. One per match scene, reached through Instance().
 class SimpleHUD : public engine::Behaviour {
 public:
     static SimpleHUD* Instance() { return instance_; }
+    // The pickup message stays this long (it then fades in the full layout).
+    static constexpr float kPickUpMessageTime = 6.0f;
 
     std::int32_t _killContinueNum = 0;
     std::int32_t playerLifeKill = 0;
@@ -24,6 +27,12 @@ public:
     engine::Ref<engine::GameObject> _killShoot;
     engine::Ref<engine::Text> _killText;
     engine::Ref<engine::GameObject> _noBulletFirstPlane;
+    // Pickup message: the panel, its "+count" text and one icon object per type (0 health,
+    // 1 ammunition, 2 grenades).
+    engine::Ref<engine::GameObject> pickUpMessagePanel;
+    engine::Ref<engine::Text> pickUpMessageCount;
+    std::vector<engine::Ref<engine::GameObject>> pickUpMessageList;
+    std::vector<engine::Ref<engine::GameObject>> _hpEffectList;
 
     void Awake() override;
     void OnDestroy() override;
@@ -31,6 +40,8 @@ public:
     void KillEvent();
     void HeadShootEvent();
     void ShowNoBulletPlane();
+    void ShowPickUpPanel(int count, int type);
+    void ShowAddHpEffect();
 
     static void Describe(engine::FieldList<SimpleHUD> fields);
 
