@@ -14,6 +14,7 @@ void WeaponPickup::Start()
 {
     Pickup::Start();
     if (!PlayerWeaponsComponent) PlayerWeaponsComponent = engine::GameObject::FindObjectOfType<PlayerWeapons>();
+    weaponObj = nullptr;
     PlayerWeapons* inventory = PlayerWeaponsComponent.get();
     if (!inventory) return;
     for (const engine::Ref<engine::GameObject>& entry : inventory->weaponOrder) {
