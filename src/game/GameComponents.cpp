@@ -18,6 +18,7 @@
 #include "game/pickups/WeaponPickup.h"
 #include "game/pickups/AmmoPickup.h"
 #include "game/pickups/HealthPickup.h"
+#include "game/pickups/RanomPickUp.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -87,6 +88,7 @@ void RegisterGameComponents()
     registry.Register<AmmoPickup>("AmmoPickup");
     registry.Register<HealthPickup>("HealthPickup");
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
+    registry.Register<RanomPickUp>("RanomPickUp");
 }
 
 } // namespace game
