@@ -1,5 +1,8 @@
 #include "InventoryScene.h"
 
+#include "engine/input/InputFeed.h"
+#include "game/hud/ChangeControlMotion.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -234,6 +237,44 @@ TEST_F(InventoryTest, DroppingTheLastCountedWeaponFallsBackToTheBackup)
     pw.DropWeapon(kShotgun); // not owned: nothing happens
     FinishSwitch();
     EXPECT_EQ(pw.currentWeapon, kPistol);
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Letting go of the fire button during an off-hand pull spends one grenade: one picked up this
+// match while there is any, the archive's otherwise.
+TEST_F(InventoryTest, ThrowSpendsPickedUpGrenadesBeforeTheArchives)
+{
+    struct Case {
+        int pickedUp;
+        int archiveAfter;
+        int pickedUpAfter;
+    };
+    archive().SetFirstWeaponIndex(kRifle);
+    archive().SetGrenadeNum(2);
+    ChangeControlMotion* panel = engine::GameObject::Create("ControlPanel")->AddComponent<ChangeControlMotion>();
+    PlayerWeapons& pw = StartInventory();
+    Settle();
+    for (const Case& c : {Case{1, 2, 0}, Case{0, 1, 0}}) {
+        SCOPED_TRACE(c.pickedUp);
+        panel->pickGrendaNum = c.pickedUp;
+        input->grenadeHold = true;
+        runtime.RunFor(1.0f);
+        ASSERT_EQ(pw.currentWeapon, kGrenade);
+        ASSERT_TRUE(pw.pullGrenadeState);
+        engine::InputFeed::SetButton(InputControl::kFireButton, true);
+        runtime.Tick();
+        engine::InputFeed::SetButton(InputControl::kFireButton, false);
+        runtime.Tick();
+        EXPECT_EQ(archive().GetGrenadeNum(), c.archiveAfter);
+        EXPECT_EQ(panel->pickGrendaNum, c.pickedUpAfter);
+        input->grenadeHold = false;
+        runtime.RunFor(2.0f);
+    }
 }
 
 } // namespace
