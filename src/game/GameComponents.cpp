@@ -19,6 +19,7 @@
 #include "game/pickups/AmmoPickup.h"
 #include "game/pickups/HealthPickup.h"
 #include "game/pickups/RanomPickUp.h"
+#include "game/weapons/WeaponChooseInGame.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents()
     registry.Register<HealthPickup>("HealthPickup");
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
+    registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
 }
 
 } // namespace game

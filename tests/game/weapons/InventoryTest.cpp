@@ -2,6 +2,7 @@
 
 #include "engine/input/InputFeed.h"
 #include "game/hud/ChangeControlMotion.h"
+#include "game/weapons/WeaponChooseInGame.h"
 
 #include <algorithm>
 #include <ostream>
@@ -274,6 +275,37 @@ TEST_F(InventoryTest, ThrowSpendsPickedUpGrenadesBeforeTheArchives)
         EXPECT_EQ(panel->pickGrendaNum, c.pickedUpAfter);
         input->grenadeHold = false;
         runtime.RunFor(2.0f);
+    }
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(InventoryTest, ChooserSwitchesToAnOwnedWeaponAndRemembersItForTheNextMatch)
+{
+    archive().SetFirstWeaponIndex(kRifle);
+    PlayerWeapons& pw = StartInventory();
+    auto* chooser = engine::GameObject::Create("Chooser")->AddComponent<WeaponChooseInGame>();
+    runtime.Tick();
+    pw.pullGrenadeState = true;
+    input->grenadeHold = true;
+    chooser->ChooseWeapon(kPistol);
+    EXPECT_EQ(pw.currentWeapon, kPistol);
+    EXPECT_FALSE(pw.pullGrenadeState);
+    EXPECT_FALSE(input->grenadeHold);
+    EXPECT_EQ(archive().GetFirstWeaponIndex(), kPistol);
+    EXPECT_FALSE(chooser->gameObject().activeSelf());
+
+    chooser->gameObject().SetActive(true);
+    for (int id : {kShotgun, 99}) {
+        SCOPED_TRACE(id);
+        chooser->ChooseWeapon(id);
+        EXPECT_EQ(pw.currentWeapon, kPistol);
+        EXPECT_EQ(archive().GetFirstWeaponIndex(), kPistol);
+        EXPECT_TRUE(chooser->gameObject().activeSelf());
     }
 }
 
