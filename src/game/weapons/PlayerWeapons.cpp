@@ -257,8 +257,25 @@ void PlayerWeapons::Update()
     switching = now < switchTime + kSwitchDuration;
     if (displayingGrenade && now > grenDisplayTime + kGrenadeDisplayDuration) displayingGrenade = false;
     sprintSwitching = now < sprintSwitchTime + kSprintSwitchDuration;
+    UpdateAudioPause();
     UpdateDeathDrop();
     UpdateGrenadeThrow();
+}
+
+void PlayerWeapons::UpdateAudioPause()
+{
+    // The root's second source carries the held weapon's long sounds, which must not run on
+    // through a pause.
+    const auto sources = gameObject().GetComponents<engine::AudioSource>();
+    if (sources.size() < 2) return;
+    const bool stopped = engine::Time::timeScale() == 0.0f;
+    if (stopped && !audioPaused) {
+        sources[1]->Pause();
+        audioPaused = true;
+    } else if (!stopped && audioPaused) {
+        sources[1]->UnPause();
+        audioPaused = false;
+    }
 }
 
 void PlayerWeapons::LateUpdate()

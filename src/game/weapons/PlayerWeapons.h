@@ -77,6 +77,7 @@ public:
 
     std::shared_ptr<const engine::AudioClip> changesnd;
     engine::Ref<engine::AudioSource> aSource;
+    bool audioPaused = false;
 
     void Start() override;
     void Update() override;
@@ -112,6 +113,7 @@ private:
     void NumberWeapons();
     void UpdateGrenadeThrow();
     void UpdateDeathDrop();
+    void UpdateAudioPause();
     bool CanSelect(int index, bool isOffhandThrow) const;
     int FirstOwnedWeapon() const;
     void SpawnDropCopy(const WeaponBehavior& weapon, float strength);

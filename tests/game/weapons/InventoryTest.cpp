@@ -1,5 +1,7 @@
 #include "InventoryScene.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/weapons/WeaponChooseInGame.h"
@@ -307,6 +309,29 @@ TEST_F(InventoryTest, ChooserSwitchesToAnOwnedWeaponAndRemembersItForTheNextMatc
         EXPECT_EQ(archive().GetFirstWeaponIndex(), kPistol);
         EXPECT_TRUE(chooser->gameObject().activeSelf());
     }
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(InventoryTest, WeaponSoundPausesWhileTimeStandsStill)
+{
+    engine::AudioSource* first = root->AddComponent<engine::AudioSource>();
+    engine::AudioSource* weaponSound = root->AddComponent<engine::AudioSource>();
+    first->playOnAwake = weaponSound->playOnAwake = false;
+    weaponSound->clip = std::make_shared<const engine::AudioClip>("loop", 1, 48000, std::vector<float>(480000, 0.0f));
+    StartInventory();
+    weaponSound->Play();
+    ASSERT_TRUE(weaponSound->isPlaying());
+    engine::Time::SetTimeScale(0.0f);
+    runtime.Tick();
+    EXPECT_FALSE(weaponSound->isPlaying());
+    engine::Time::SetTimeScale(1.0f);
+    runtime.Tick();
+    EXPECT_TRUE(weaponSound->isPlaying());
 }
 
 } // namespace
