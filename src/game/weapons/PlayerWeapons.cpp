@@ -159,7 +159,7 @@ void PlayerWeapons::SelectFirstWeapon()
         // A trial that matched nothing must not leave the match without a weapon.
         if (CheckIsHasTryWeapon(trial)) return;
     }
-    if (!WeaponAt(firstWeapon) || firstWeapon == 0) {
+    if (!WeaponAt(firstWeapon)) {
         const int fallback = FirstOwnedWeapon();
         engine::Log::Error("PlayerWeapons '{}': stored first weapon {} is not in the weapon order; using {}",
                            gameObject().name(), firstWeapon, fallback);
