@@ -16,6 +16,11 @@
 #include "game/effects/WeaponEffects.h"
 #include "game/effects/ZombieExplosion.h"
 #include "game/pickups/WeaponPickup.h"
+#include "game/pickups/AmmoPickup.h"
+#include "game/pickups/HealthPickup.h"
+#include "game/pickups/RanomPickUp.h"
+#include "game/weapons/WeaponChooseInGame.h"
+#include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -87,6 +92,11 @@ void RegisterGameComponents()
     registry.Register<PainFade>("PainFade");
     registry.Register<AdvertManager>("AdvertManager");
     registry.Register<LevelLoadFade>("LevelLoadFade");
+    registry.Register<AmmoPickup>("AmmoPickup");
+    registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<ChangeControlMotion>("ChangeControlMotion");
+    registry.Register<RanomPickUp>("RanomPickUp");
+    registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
 }
 
 } // namespace game

@@ -64,6 +64,32 @@ void SimpleHUD::ShowNoBulletPlane()
     ArchiveData::GetInstance().SetIsShowNoBullet(1);
 }
 
+void SimpleHUD::ShowPickUpPanel(int count, int type)
+{
+    if (pickUpMessageCount) {
+        std::string message(1, '+');
+        message += std::to_string(count);
+        pickUpMessageCount->text = std::move(message);
+    }
+    for (std::size_t i = 0; i < pickUpMessageList.size(); ++i)
+        if (pickUpMessageList[i]) pickUpMessageList[i]->SetActive(static_cast<int>(i) == type);
+    if (pickUpMessagePanel) {
+        StopRoutine("HidePickUp");
+        pickUpMessagePanel->SetActive(true);
+        StartRoutine("HidePickUp", HideAfter(pickUpMessagePanel, kPickUpMessageTime));
+    }
+}
+
+void SimpleHUD::ShowAddHpEffect()
+{
+    StopRoutine("HideHpEffect");
+    for (const engine::Ref<engine::GameObject>& effect : _hpEffectList) {
+        if (!effect) continue;
+        effect->SetActive(true);
+        StartRoutine("HideHpEffect", HideAfter(effect, 1.0f));
+    }
+}
+
 engine::Routine SimpleHUD::HideAfter(engine::Ref<engine::GameObject> banner, float seconds)
 {
     co_await engine::Wait(seconds);
@@ -75,7 +101,11 @@ void SimpleHUD::Describe(engine::FieldList<SimpleHUD> fields)
     fields.Field("_headShoot", &SimpleHUD::_headShoot)
         .Field("_killShoot", &SimpleHUD::_killShoot)
         .Field("_killText", &SimpleHUD::_killText)
-        .Field("_noBulletFirstPlane", &SimpleHUD::_noBulletFirstPlane);
+        .Field("_noBulletFirstPlane", &SimpleHUD::_noBulletFirstPlane)
+        .Field("pickUpMessagePanel", &SimpleHUD::pickUpMessagePanel)
+        .Field("pickUpMessageCount", &SimpleHUD::pickUpMessageCount)
+        .Field("pickUpMessageList", &SimpleHUD::pickUpMessageList)
+        .Field("_hpEffectList", &SimpleHUD::_hpEffectList);
 }
 
 } // namespace game

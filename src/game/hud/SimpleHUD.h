@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -14,10 +15,12 @@ class Text;
 namespace game {
 
 // The in-match heads-up display: the kill and headshot banners with the kill streak, and the
-// one-time out-of-ammunition hint. One per match scene, reached through Instance().
+// one-time out-of-ammunition hint, the pickup message and the healing effect. One per match scene, reached through Instance().
 class SimpleHUD : public engine::Behaviour {
 public:
     static SimpleHUD* Instance() { return instance_; }
+    // The pickup message stays this long (it then fades in the full layout).
+    static constexpr float kPickUpMessageTime = 6.0f;
 
     std::int32_t _killContinueNum = 0;
     std::int32_t playerLifeKill = 0;
@@ -25,6 +28,12 @@ public:
     engine::Ref<engine::GameObject> _killShoot;
     engine::Ref<engine::Text> _killText;
     engine::Ref<engine::GameObject> _noBulletFirstPlane;
+    // Pickup message: the panel, its "+count" text and one icon object per type (0 health,
+    // 1 ammunition, 2 grenades).
+    engine::Ref<engine::GameObject> pickUpMessagePanel;
+    engine::Ref<engine::Text> pickUpMessageCount;
+    std::vector<engine::Ref<engine::GameObject>> pickUpMessageList;
+    std::vector<engine::Ref<engine::GameObject>> _hpEffectList;
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,6 +49,8 @@ public:
     bool _canRespawn = false;
     // The answer to the open revival offer goes here.
     std::function<void(bool)> _revivalCallback;
+    void ShowPickUpPanel(int count, int type);
+    void ShowAddHpEffect();
 
     static void Describe(engine::FieldList<SimpleHUD> fields);
 

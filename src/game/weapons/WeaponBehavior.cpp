@@ -46,6 +46,7 @@
 #include "game/progression/TalentLoader.h"
 #include "game/progression/WeaponManager.h"
 #include "game/progression/equip.h"
+#include "game/hud/ChangeControlMotion.h"
 #include "game/weapons/PlayerWeapons.h"
 
 #include <algorithm>
@@ -631,8 +632,13 @@ void WeaponBehavior::UpdatePullAndRelease()
         if (isGrenadeWeapon && playerWeapons_->pullGrenadeState && input_ && input_->grenadeHold && input_->fireUp) {
             playerWeapons_->pullGrenadeState = false;
             input_->grenadeHold = false;
-            ArchiveData& archive = ArchiveData::GetInstance();
-            archive.SetGrenadeNum(archive.GetGrenadeNum() - 1);
+            // Grenades picked up this match go first; the archive's stock is spent only after them.
+            if (ChangeControlMotion* panel = ChangeControlMotion::Instance; panel && panel->pickGrendaNum >= 1) {
+                --panel->pickGrendaNum;
+            } else {
+                ArchiveData& archive = ArchiveData::GetInstance();
+                archive.SetGrenadeNum(archive.GetGrenadeNum() - 1);
+            }
         }
         return;
     }
@@ -1268,6 +1274,12 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("NeedAssit", &WeaponBehavior::NeedAssit)
         .Field("NeedBulletHole", &WeaponBehavior::NeedBulletHole)
         .Field("ammo", &WeaponBehavior::ammo)
+        .Field("haveWeapon", &WeaponBehavior::haveWeapon)
+        .Field("cycleSelect", &WeaponBehavior::cycleSelect)
+        .Field("addsToTotalWeaps", &WeaponBehavior::addsToTotalWeaps)
+        .Field("droppable", &WeaponBehavior::droppable)
+        .Field("dropWillDupe", &WeaponBehavior::dropWillDupe)
+        .Field("weaponDropObj", &WeaponBehavior::weaponDropObj)
         .Field("bulletsLeft", &WeaponBehavior::bulletsLeft)
         .Field("bulletsPerClip", &WeaponBehavior::bulletsPerClip)
         .Field("bulletsToReload", &WeaponBehavior::bulletsToReload)

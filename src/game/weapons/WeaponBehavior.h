@@ -49,6 +49,14 @@ public:
     int weaponNumber = 0;
     bool unarmed = false;
     bool NeedAssit = true;
+    // Inventory
+    bool haveWeapon = false;
+    bool cycleSelect = true;
+    bool addsToTotalWeaps = true;
+    bool droppable = true;
+    // Taken from a pickup that stays in the scene: dropping it would make a second copy.
+    bool dropWillDupe = false;
+    engine::Ref<engine::GameObject> weaponDropObj;
     bool NeedBulletHole = true;
     bool isNeedBloodEffect = true;
 

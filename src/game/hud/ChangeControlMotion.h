@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/FieldListFwd.h"
+
+namespace game {
+
+// The in-match touch control panel. It keeps the grenades picked up in this match, which are
+// thrown before any from the archive and are added to the grenade count it shows.
+class ChangeControlMotion : public engine::Behaviour {
+public:
+    static inline ChangeControlMotion* Instance = nullptr;
+
+    int pickGrendaNum = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void Describe(engine::FieldList<ChangeControlMotion> fields);
+};
+
+} // namespace game
