@@ -21,6 +21,7 @@
 #include "game/player/InputControl.h"
 #include "game/player/Ironsights.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/player/CameraControl.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 #include "game/enemies/CharacterDamage.h"
@@ -81,6 +82,7 @@ void RegisterGameComponents()
     registry.Register<GameController>("GameController");
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
+    registry.Register<CameraControl>("CameraControl");
 }
 
 } // namespace game
