@@ -9,7 +9,7 @@ namespace game {
 void CameraControl::Update()
 {
     // The look component leaves the camera alone in third-person view.
-    if (SmoothMouseLook* look = gameObject().GetComponent<SmoothMouseLook>()) look->thirdPerson = thirdPerson;
+    if (SmoothMouseLook* look = engine::GameObject::FindObjectOfType<SmoothMouseLook>()) look->thirdPerson = thirdPerson;
 }
 
 void CameraControl::Describe(engine::FieldList<CameraControl> fields)

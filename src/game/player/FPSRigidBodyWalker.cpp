@@ -101,7 +101,7 @@ void FPSRigidBodyWalker::Update()
     const engine::Quaternion upright = engine::Quaternion::AngleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
     if (std::abs(std::abs(glm::dot(glm::quat(upright), glm::quat(transform().rotation()))) - 1.0f) > 1e-6f) {
         // The camera keeps its own world rotation; only the body turns.
-        engine::Transform* camera = look_ ? &look_->transform() : nullptr;
+        engine::Transform* camera = look_ && &look_->View() != &transform() ? &look_->View() : nullptr;
         const engine::Quaternion cameraRotation = camera ? camera->rotation() : engine::Quaternion::identity;
         transform().SetRotation(upright);
         if (camera) camera->SetRotation(cameraRotation);
@@ -120,11 +120,11 @@ void FPSRigidBodyWalker::Update()
     Jump();
 
     // The camera eases toward the posture's eye height when it hangs under the body.
-    if (look_ && look_->transform().parent() == &transform()) {
-        glm::vec3 local = look_->transform().localPosition();
+    if (look_ && look_->View().parent() == &transform()) {
+        glm::vec3 local = look_->View().localPosition();
         const float fraction = std::min(1.0f, engine::Time::deltaTime() / std::max(camDampSpeed, 1e-3f));
         local.y = engine::Mathf::Lerp(local.y, midPos, fraction);
-        look_->transform().SetLocalPosition(local);
+        look_->View().SetLocalPosition(local);
     }
 }
 
@@ -174,13 +174,13 @@ void FPSRigidBodyWalker::Jump()
 void FPSRigidBodyWalker::PlayAtCamera(const std::shared_ptr<const engine::AudioClip>& clip) const
 {
     if (!clip || !look_) return;
-    if (auto* source = look_->gameObject().GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+    if (auto* source = look_->View().gameObject().GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
 }
 
 void FPSRigidBodyWalker::CameraTrigger(const char* trigger) const
 {
     if (!look_) return;
-    if (auto* animator = look_->gameObject().GetComponent<engine::Animator>()) {
+    if (auto* animator = look_->View().gameObject().GetComponent<engine::Animator>()) {
         animator->speed = 1.0f;
         animator->SetTrigger(trigger);
     }
@@ -216,7 +216,10 @@ void FPSRigidBodyWalker::ProbeGround()
     jumping = false;
     landStartTime = now;
     CameraTrigger("CamLand");
-    const float fallHeight = fallStartHeight_ - position.y;
+    // Measured to where the body comes to rest on the ground found, not to where a fast fall has
+    // carried it within this step.
+    const float restingHeight = hitGround ? hit.point.y + capsule_->height() * 0.5f : position.y;
+    const float fallHeight = fallStartHeight_ - restingHeight;
     if (fallHeight > fallDamageThreshold && !inWater) CalculateFallingDamage(fallHeight);
     fallingDistance = 0.0f;
     UpdateAirState(true);
@@ -232,7 +235,9 @@ void FPSRigidBodyWalker::UpdateAirState(bool isGround)
 {
     falling = !isGround;
     if (body_) {
-        body_->SetDrag(isGround ? 0.0f : 2.0f);
+        // Linear drag stays off in the air: drag 2 would cut a jump to barely 1.2 units and make
+        // the jump height and fall heights depend on air time rather than on the jump speed.
+        body_->SetDrag(0.0f);
         body_->SetAngularDrag(isGround ? 0.0f : 2.0f);
     }
     // Leaving the ground keeps the view; a landing always brings it back to first person.
@@ -280,8 +285,8 @@ void FPSRigidBodyWalker::FixedUpdate()
 {
     if (!body_ || !capsule_ || !input_) return;
     const float step = engine::Time::deltaTime();
-    ProbeGround();
     UpdateWater();
+    ProbeGround();
     UpdateDrowning();
 
     const bool restarting = player_ && player_->restarting;
@@ -404,7 +409,7 @@ void FPSRigidBodyWalker::UpdateWater()
     }
     const float surface = water_->bounds().max().y;
     const float centre = transform().position().y;
-    const float head = look_ ? look_->transform().position().y : centre + midPos;
+    const float head = look_ ? look_->View().position().y : centre + midPos;
     inWater = FeetHeight() < surface;
     swimming = centre < surface;
     belowWater = centre + capsuleRadius < surface;

@@ -23,7 +23,6 @@ void Ironsights::Start()
     walker_ = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>();
     look_ = engine::GameObject::FindObjectOfType<SmoothMouseLook>();
     inventory_ = engine::GameObject::FindObjectOfType<PlayerWeapons>();
-    weaponCamera_ = gameObject().GetComponent<engine::Camera>();
     if (engine::GameObject* main = engine::GameObject::FindWithTag("MainCamera"))
         mainCamera_ = main->GetComponent<engine::Camera>();
     if (zoomMode < hold || zoomMode > both) {
@@ -91,7 +90,7 @@ void Ironsights::UpdateFov(const WeaponBehavior* weapon)
     newFov = engine::Mathf::SmoothDamp(mainCamera_->fieldOfView, nextFov, dampFOV, FovSmoothSpeed,
                                        engine::Time::deltaTime());
     mainCamera_->fieldOfView = newFov;
-    if (weaponCamera_ && weaponCamera_ != mainCamera_) weaponCamera_->fieldOfView = newFov - weaponCamFovDiff;
+    if (weaponCamera && weaponCamera.get() != mainCamera_.get()) weaponCamera->fieldOfView = newFov - weaponCamFovDiff;
 }
 
 void Ironsights::Describe(engine::FieldList<Ironsights> fields)
@@ -100,7 +99,8 @@ void Ironsights::Describe(engine::FieldList<Ironsights> fields)
         .Field("sprintFov", &Ironsights::sprintFov)
         .Field("weaponCamFovDiff", &Ironsights::weaponCamFovDiff)
         .Field("zoomMode", &Ironsights::zoomMode)
-        .Field("zoomSensitivity", &Ironsights::zoomSensitivity);
+        .Field("zoomSensitivity", &Ironsights::zoomSensitivity)
+        .Field("weaponCamera", &Ironsights::weaponCamera);
 }
 
 } // namespace game

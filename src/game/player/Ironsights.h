@@ -17,7 +17,7 @@ class PlayerWeapons;
 class SmoothMouseLook;
 class WeaponBehavior;
 
-// The aiming component on the weapon camera: it turns the zoom button into the player's zoom
+// The aiming component, on the player's body where the weapon looks for it: it turns the zoom button into the player's zoom
 // state, and narrows the view and the look sensitivity while zoomed. It also holds the shared
 // reloading flag so aiming and the HUD see it.
 class Ironsights : public engine::Behaviour {
@@ -41,6 +41,8 @@ public:
     float weapAngleBobAmt = 0.0f;
     float zoomStart = 0.0f;
     float zoomEnd = 0.0f;
+    // The camera that draws the weapon; its view is narrower than the main camera's.
+    engine::Ref<engine::Camera> weaponCamera;
 
     void Start() override;
     void Update() override;
@@ -58,7 +60,6 @@ private:
     engine::Ref<SmoothMouseLook> look_;
     engine::Ref<PlayerWeapons> inventory_;
     engine::Ref<engine::Camera> mainCamera_;
-    engine::Ref<engine::Camera> weaponCamera_;
     bool zoomHeld_ = false;
     bool zoomSoundPlayed_ = false;
 };

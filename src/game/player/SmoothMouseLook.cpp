@@ -23,10 +23,12 @@ float WrapAngle(float angle)
 void SmoothMouseLook::Start()
 {
     sensitivityAmt = sensitivity;
-    originalRotation = transform().rotation();
+    originalRotation = View().rotation();
     input_ = gameObject().GetComponent<InputControl>();
     if (!input_) input_ = engine::GameObject::FindObjectOfType<InputControl>();
 }
+
+engine::Transform& SmoothMouseLook::View() { return playerCamera ? *playerCamera : transform(); }
 
 void SmoothMouseLook::SetRo(const glm::quat& rotation) { rotationX = engine::Quaternion(rotation).eulerAngles().y; }
 
@@ -61,11 +63,11 @@ void SmoothMouseLook::Update()
     const engine::Quaternion target = originalRotation * engine::Quaternion::AngleAxis(rotationX, glm::vec3(0, 1, 0)) *
                                       engine::Quaternion::AngleAxis(-inputY, glm::vec3(1, 0, 0));
     if (engine::Time::time() - playerMovedTime < 0.1f) {
-        transform().SetRotation(target);
+        View().SetRotation(target);
         return;
     }
     const float fraction = smoothSpeed * engine::Time::smoothDeltaTime() * 60.0f / timeScale;
-    transform().SetRotation(engine::Quaternion::Slerp(transform().rotation(), target, fraction));
+    View().SetRotation(engine::Quaternion::Slerp(View().rotation(), target, fraction));
 }
 
 void SmoothMouseLook::Describe(engine::FieldList<SmoothMouseLook> fields)
@@ -76,7 +78,8 @@ void SmoothMouseLook::Describe(engine::FieldList<SmoothMouseLook> fields)
         .Field("minimumY", &SmoothMouseLook::minimumY)
         .Field("maximumY", &SmoothMouseLook::maximumY)
         .Field("smoothSpeed", &SmoothMouseLook::smoothSpeed)
-        .Field("invertVerticalLook", &SmoothMouseLook::invertVerticalLook);
+        .Field("invertVerticalLook", &SmoothMouseLook::invertVerticalLook)
+        .Field("playerCamera", &SmoothMouseLook::playerCamera);
 }
 
 } // namespace game

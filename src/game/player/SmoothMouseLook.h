@@ -3,14 +3,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/data/FieldListFwd.h"
 
 namespace game {
 
 class InputControl;
 
-// The look component on the camera: the look pad turns yaw and pitch within their limits, weapon
-// recoil is folded into the view, and the view follows the target with smoothing.
+// The look component: the look pad turns yaw and pitch within their limits, weapon recoil is
+// folded into the view, and the view follows the target with smoothing. It sits on the player's
+// body, where the weapon looks for it, and turns the camera named by `playerCamera` (its own
+// object when none is named).
 class SmoothMouseLook : public engine::Behaviour {
 public:
     float sensitivity = 4.0f;
@@ -34,12 +37,15 @@ public:
     bool invertVerticalLook = false;
     bool thirdPerson = false;
     bool assitOn = false;
+    engine::Ref<engine::Transform> playerCamera;
 
     void Start() override;
     void Update() override;
 
     // Faces the yaw of `rotation`, as at a respawn.
     void SetRo(const glm::quat& rotation);
+    // The transform the look turns.
+    engine::Transform& View();
 
     static void Describe(engine::FieldList<SmoothMouseLook> fields);
 
