@@ -34,6 +34,17 @@
 
 namespace game::testing {
 
+inline engine::BoxCollider* MakeBox(const std::string& name, const glm::vec3& position, const glm::vec3& size,
+                                    bool trigger = false)
+{
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetPosition(position);
+    auto* box = object->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return box;
+}
+
 // A 40 x 40 floor whose top is at height 0 and the player standing on it at the origin, looking
 // down +z: body capsule, camera with the look, aiming and view components. Everything runs on the
 // engine's fixed frame time with a seeded random stream.
@@ -89,17 +100,6 @@ protected:
             engine::InputFeed::SetButton(button, false);
         engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
         engine::KeyValueStore::InstallShared(std::move(previousStore));
-    }
-
-    static engine::BoxCollider* MakeBox(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                        bool trigger = false)
-    {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform().SetPosition(position);
-        auto* box = object->AddComponent<engine::BoxCollider>();
-        box->SetSize(size);
-        box->SetIsTrigger(trigger);
-        return box;
     }
 
     static std::shared_ptr<const engine::AudioClip> Clip()
