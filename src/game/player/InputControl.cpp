@@ -6,8 +6,14 @@
 #include "engine/input/TouchInput.h"
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/Ironsights.h"
+#include "game/weapons/WeaponBehavior.h"
 
+#include "engine/core/Time.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -91,6 +97,28 @@ void InputControl::Update()
     reloadPress = TouchInput::GetButtonDown(kReloadButton);
     jumpHold = TouchInput::GetButton(kJumpButton);
     jumpPress = TouchInput::GetButtonDown(kJumpButton);
+    ScaleContent();
+}
+
+void InputControl::ScaleContent()
+{
+    if (!RootContent) return;
+    const FPSPlayer* player = gameObject().GetComponent<FPSPlayer>();
+    const Ironsights* ironsights = gameObject().GetComponent<Ironsights>();
+    const WeaponBehavior* weapon = ironsights ? ironsights->HeldWeapon() : nullptr;
+    engine::RectTransform& root = *RootContent;
+    if (player && player->zoomed && weapon && !weapon->showZoomedCrosshair) {
+        root.sizeDelta = InitSizeDelta;
+        root.gameObject().SetActive(false);
+        return;
+    }
+    root.gameObject().SetActive(true);
+    const bool reloading = ironsights && ironsights->reloading;
+    const bool firing = fireHold && !reloading && weapon && weapon->shooting;
+    const bool moving = moveInput.x > 0.0f || moveInput.y > 0.0f;
+    const glm::vec2 target = firing || moving ? glm::vec2(OnAimScaleAmount) : glm::vec2(InitSizeDelta);
+    const float fraction = std::min(1.0f, ScaleLerp * engine::Time::unscaledDeltaTime());
+    root.sizeDelta = engine::Vector2(glm::mix(glm::vec2(root.sizeDelta), target, fraction));
 }
 
 void InputControl::Describe(engine::FieldList<InputControl> fields)
@@ -98,7 +126,11 @@ void InputControl::Describe(engine::FieldList<InputControl> fields)
     fields.Field("deadzone", &InputControl::deadzone)
         .Field("moveOffset", &InputControl::moveOffset)
         .Field("lookOffset", &InputControl::lookOffset)
-        .Field("MouseLookSensitivity", &InputControl::MouseLookSensitivity);
+        .Field("MouseLookSensitivity", &InputControl::MouseLookSensitivity)
+        .Field("RootContent", &InputControl::RootContent)
+        .Field("ScaleLerp", &InputControl::ScaleLerp)
+        .Field("OnAimScaleAmount", &InputControl::OnAimScaleAmount)
+        .Field("InitSizeDelta", &InputControl::InitSizeDelta);
 }
 
 } // namespace game

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace game {
 
@@ -57,11 +62,19 @@ public:
     bool xboxDpadUpPress = false;
     bool flashlightPress = false;
 
+    // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
+    // shows none when zoomed.
+    engine::Ref<engine::RectTransform> RootContent;
+    float ScaleLerp = 5.0f;
+    float OnAimScaleAmount = 50.0f;
+    engine::Vector2 InitSizeDelta{50.0f, 50.0f};
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
     void OnSensitivityValueChanged(float value);
+    void ScaleContent();
 
     // Shortens a stick or pad vector by the dead zone, keeping its direction.
     static engine::Vector2 ApplyDeadzone(const engine::Vector2& axis, float deadzone);

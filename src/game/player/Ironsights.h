@@ -47,10 +47,12 @@ public:
     void Start() override;
     void Update() override;
 
+    // The weapon the inventory has selected, if it is in the scene.
+    WeaponBehavior* HeldWeapon() const;
+
     static void Describe(engine::FieldList<Ironsights> fields);
 
 private:
-    WeaponBehavior* HeldWeapon() const;
     void UpdateZoom(const WeaponBehavior* weapon);
     void UpdateFov(const WeaponBehavior* weapon);
 

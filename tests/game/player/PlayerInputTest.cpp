@@ -1,6 +1,7 @@
 #include "PlayerRig.h"
 
 #include "game/events/EventDispatcher.h"
+#include "engine/ui/RectTransform.h"
 #include "game/events/EventStringEnum.h"
 
 #include <cmath>
@@ -139,6 +140,44 @@ TEST_F(PlayerRigTest, TouchControlsWalkTurnJumpCrouchFireAndReload)
     Press(InputControl::kReloadButton);
     runtime.RunFor(rifle.reloadTime + 1.0f);
     EXPECT_EQ(rifle.bulletsLeft, 30);
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The crosshair widens while the stick pushes forward, narrows back, and hides while zoomed.
+TEST_F(PlayerRigTest, CrosshairWidensWhileMovingAndHidesWhenZoomed)
+{
+    GiveWeapon();
+    engine::GameObject* crosshair = engine::GameObject::CreateWith<engine::RectTransform>("Crosshair");
+    auto* root = crosshair->GetComponent<engine::RectTransform>();
+    root->sizeDelta = input->InitSizeDelta;
+    input->RootContent = root;
+    input->OnAimScaleAmount = 80.0f;
+
+    engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f, 1.0f));
+    runtime.RunFor(1.5f);
+    EXPECT_NEAR(root->sizeDelta.x, 80.0f, 0.5f);
+    EXPECT_NEAR(root->sizeDelta.y, 80.0f, 0.5f);
+    engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
+    runtime.RunFor(1.5f);
+    EXPECT_NEAR(root->sizeDelta.x, 50.0f, 0.5f);
+
+    weapon->showZoomedCrosshair = false;
+    engine::InputFeed::SetButton(InputControl::kZoomButton, true);
+    runtime.RunFor(0.1f);
+    ASSERT_TRUE(player->zoomed);
+    EXPECT_FALSE(crosshair->activeSelf());
+    EXPECT_EQ(root->sizeDelta, input->InitSizeDelta);
+    engine::InputFeed::SetButton(InputControl::kZoomButton, false);
+    runtime.RunFor(0.1f);
+    EXPECT_FALSE(crosshair->activeSelf()) << "a tap keeps the zoom";
+    Press(InputControl::kZoomButton);
+    ASSERT_FALSE(player->zoomed);
+    EXPECT_TRUE(crosshair->activeSelf());
 }
 
 } // namespace
