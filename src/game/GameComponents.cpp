@@ -22,6 +22,7 @@
 #include "game/player/Ironsights.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/player/CameraControl.h"
+#include "game/player/Ladder.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 #include "game/enemies/CharacterDamage.h"
@@ -83,6 +84,7 @@ void RegisterGameComponents()
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
     registry.Register<CameraControl>("CameraControl");
+    registry.Register<Ladder>("Ladder");
 }
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/InputControl.h"
+#include "game/player/Ladder.h"
 #include "game/player/SmoothMouseLook.h"
 
 #include <algorithm>
@@ -391,9 +392,42 @@ void FPSRigidBodyWalker::UpdatePosture(float step)
     if (grounded) transform().SetPosition(glm::vec3(transform().position()) + glm::vec3(0.0f, (next - height) * 0.5f, 0.0f));
 }
 
+void FPSRigidBodyWalker::FaceTowards(const glm::vec3& point)
+{
+    const glm::vec3 to = point - glm::vec3(transform().position());
+    if (!look_ || glm::length(glm::vec2(to.x, to.z)) < 1e-4f) return;
+    const float yaw = std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg;
+    look_->rotationX = engine::Mathf::DeltaAngle(look_->originalRotation.eulerAngles().y, yaw);
+}
+
 void FPSRigidBodyWalker::OnTriggerEnter(engine::Collider& other)
 {
     if (other.gameObject().CompareTag(kWaterTag)) water_ = &other;
+    Ladder* ladder = other.GetComponentInParent<Ladder>();
+    if (!ladder) return;
+    const std::string& marker = other.gameObject().name();
+    if (marker == "po2") {
+        if (OnLadderGround)
+            ladder->SetPlayerPo(*this);
+        else
+            ladder->setPlayer(*this);
+    } else if (marker == "po") {
+        if (!OnLadderGround) {
+            climbing = false;
+            OnLadderGround = true;
+            jumpBtn = false;
+            landStartTime = engine::Time::time() + 0.25f;
+            noClimbingSfx = false;
+        } else {
+            OnLadderGround = false;
+        }
+    }
+}
+
+void FPSRigidBodyWalker::OnTriggerStay(engine::Collider& other)
+{
+    // At the ladder foot, pulling back keeps the player off the rungs.
+    if (other.gameObject().name() == "po" && other.GetComponentInParent<Ladder>()) OnLadderGround = inputY < -0.1f;
 }
 
 void FPSRigidBodyWalker::OnTriggerExit(engine::Collider& other)

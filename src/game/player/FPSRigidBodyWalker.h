@@ -131,6 +131,7 @@ public:
     void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
     // Applies the damage of a fall of `fallHeight` units.
     void CalculateFallingDamage(float fallHeight);
@@ -138,6 +139,8 @@ public:
 
     engine::Rigidbody* body() const { return body_.get(); }
     engine::CapsuleCollider* capsule() const { return capsule_.get(); }
+    // Turns the view's yaw toward a point, as a ladder does.
+    void FaceTowards(const glm::vec3& point);
     // True when the standing capsule fits above the feet.
     bool HasHeadroom() const;
 

@@ -142,11 +142,6 @@ TEST_F(PlayerRigTest, TouchControlsWalkTurnJumpCrouchFireAndReload)
     EXPECT_EQ(rifle.bulletsLeft, 30);
 }
 
-} // namespace
-} // namespace game::testing
-
-namespace game::testing {
-namespace {
 
 // The crosshair widens while the stick pushes forward, narrows back, and hides while zoomed.
 TEST_F(PlayerRigTest, CrosshairWidensWhileMovingAndHidesWhenZoomed)

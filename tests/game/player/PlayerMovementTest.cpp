@@ -1,6 +1,7 @@
 #include "PlayerRig.h"
 
 #include "engine/core/Object.h"
+#include "game/player/Ladder.h"
 
 #include <cmath>
 
@@ -212,6 +213,45 @@ TEST_F(PlayerMovementTest, DrowningStartsAfterTwoThirdsOfTheBreathAndHurtsInTick
     runtime.RunFor(0.1f);
     EXPECT_FALSE(walker->holdingBreath);
     EXPECT_FALSE(walker->drowning);
+}
+
+} // namespace
+} // namespace game::testing
+
+
+namespace game::testing {
+namespace {
+
+// Walking into a ladder's volume holds the player on it and forward input climbs; leaving the
+// volume at the top ends the climb and holds the next jump back.
+TEST_F(PlayerRigTest, LadderHoldsThePlayerOnItAndForwardClimbs)
+{
+    engine::BoxCollider* volume = MakeBox("Ladder", glm::vec3(0.0f, 2.0f, 2.5f), glm::vec3(1.5f, 4.0f, 1.0f), true);
+    auto* ladder = volume->gameObject().AddComponent<Ladder>();
+    engine::GameObject* hold = engine::GameObject::Create("Target", &volume->transform());
+    hold->transform().SetPosition(glm::vec3(0.3f, 0.0f, 2.4f));
+    engine::GameObject* face = engine::GameObject::Create("Ro", &volume->transform());
+    face->transform().SetPosition(glm::vec3(0.3f, 0.0f, 4.0f));
+    ladder->target = &hold->transform();
+    ladder->ro = &face->transform();
+    engine::Physics::SyncTransforms();
+    runtime.RunFor(0.6f);
+
+    InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f, 1.0f));
+    float start = 0.0f;
+    for (int i = 0; i < 120 && !walker->climbing; ++i) runtime.Tick();
+    ASSERT_TRUE(walker->climbing);
+    start = Position().y;
+    runtime.RunFor(0.5f);
+    EXPECT_TRUE(walker->climbing);
+    EXPECT_GT(Position().y - start, 1.0f);
+    EXPECT_NEAR(Position().x, 0.3f, 0.05f);
+    EXPECT_NEAR(Position().z, 2.4f, 0.05f);
+
+    for (int i = 0; i < 240 && walker->climbing; ++i) runtime.Tick();
+    EXPECT_FALSE(walker->climbing);
+    EXPECT_FALSE(walker->jumpBtn);
+    EXPECT_GT(Position().y, 4.0f);
 }
 
 } // namespace
