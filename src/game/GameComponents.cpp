@@ -26,6 +26,8 @@
 #include "game/player/InputControl.h"
 #include "game/player/Ironsights.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/player/CameraControl.h"
+#include "game/player/Ladder.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 #include "game/enemies/CharacterDamage.h"
@@ -97,6 +99,8 @@ void RegisterGameComponents()
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
+    registry.Register<CameraControl>("CameraControl");
+    registry.Register<Ladder>("Ladder");
 }
 
 } // namespace game

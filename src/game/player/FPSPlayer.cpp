@@ -127,11 +127,13 @@ void FPSPlayer::UpdateThirst(float amt)
 void FPSPlayer::Update()
 {
     Regenerate();
-    LookAtKiller();
     UpdateHitmarker();
     UpdateLowHealthSound();
     EaseTimeScale();
 }
+
+// After every Update, so that the death camera has the last word over the look's own turning.
+void FPSPlayer::LateUpdate() { LookAtKiller(); }
 
 void FPSPlayer::Regenerate()
 {

@@ -106,6 +106,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // `targetId` is the attacker's place in the match's fighter list, -1 for the environment.

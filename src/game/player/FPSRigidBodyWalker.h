@@ -1,35 +1,182 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+
+#include <memory>
+
+namespace engine {
+class AudioClip;
+class CapsuleCollider;
+class Collider;
+class Rigidbody;
+struct Collision;
+} // namespace engine
 
 namespace game {
 
-// The player's movement state that the held weapon reads (sprinting, crouching, climbing, ...).
+class CameraControl;
+class FPSPlayer;
+class InputControl;
+class SmoothMouseLook;
+
+// Drives the player's rigid body and capsule from the input: walking, crouching, jumping, landing
+// with fall damage, water and drowning, ladders; and holds the movement state the weapon reads.
+//
+// The player's position is the centre of the capsule (the collider has no offset), so the feet
+// are half the capsule height below it. Every probe below is placed relative to that centre.
 class FPSRigidBodyWalker : public engine::Behaviour {
 public:
+    // Layers the body stands on and bumps into: all but the player's own body, hit volume and water.
+    static constexpr int kClipMask = ~((1 << 8) | (1 << 11) | (1 << 18));
+    // How far below the capsule's bottom ground still counts as under the feet.
+    static constexpr float kGroundSkin = 0.1f;
+
+    float walkSpeed = 4.0f;
+    float sprintSpeed = 9.0f;
+    float swimSpeed = 4.0f;
+    float jumpSpeed = 4.0f;
+    float climbSpeed = 4.0f;
+    float moveSpeedMult = 1.0f;
+    float InputLerpSpeed = 12.0f;
+    float diagonalStrafeAmt = 0.7071f;
+    float backwardSpeedPercentage = 0.6f;
+    float crouchSpeedPercentage = 0.55f;
+    float proneSpeedPercentage = 0.45f;
+    float strafeSpeedPercentage = 0.8f;
+    float zoomSpeedPercentage = 0.6f;
+    bool allowJumping = true;
+    bool allowCrouch = true;
+    bool lowerGunForSwim = true;
+    float holdBreathDuration = 15.0f;
+    float drownDamage = 7.0f;
+    float slopeLimit = 40.0f;
+    bool lowerMoveFriction = true;
+    float verticalSpeedLimit = 9.0f;
+    bool canWaterJump = true;
+    float fallDamageThreshold = 5.5f;
+    float fallDamageMultiplier = 2.0f;
+    float verticalSpeedAmt = 4.0f;
+    float antiBunnyHopFactor = 0.35f;
+    float midPos = 0.9f;
+    float crouchDelay = 0.57f;
+    float eyeHeight = -0.4f;
+    float standingCamHeight = 0.89f;
+    float crouchingCamHeight = 0.45f;
+    float proneCamHeight = -0.2f;
+    float standingCapsuleheight = 2.0f;
+    float crouchingCapsuleHeight = 1.25f;
+    float capsuleCastHeight = 0.75f;
+    float capsuleCastDist = 0.4f;
+    float rayCastHeight = 2.6f;
+    float capsuleCheckRadius = 0.5f;
+    float maxVelocityChange = 5.0f;
+    float playerHeightMod = 0.0f;
+    float camDampSpeed = 0.1f;
+    std::shared_ptr<const engine::AudioClip> jumpSnd;
+    std::shared_ptr<const engine::AudioClip> gaspSnd;
+
     bool sprintActive = false;
     // Reloads may go on while sprinting.
     bool sprintReload = false;
     bool cancelSprint = false;
+    bool canRun = true;
     bool moving = false;
     bool prone = false;
+    bool proneMove = false;
     bool crouched = false;
     bool grounded = true;
     bool jumping = false;
+    bool falling = false;
+    bool landState = false;
     float fallingDistance = 0.0f;
-    bool hideWeapon = false;
-    bool lowerGunForClimb = false;
-    bool forwardSprintOnly = true;
-    bool holdingObject = false;
+    bool climbing = false;
+    bool swimming = false;
+    bool inWater = false;
     // The head is below a water surface.
     bool holdingBreath = false;
+    bool belowWater = false;
+    bool drowning = false;
+    bool hideWeapon = false;
+    bool holdingObject = false;
+    bool lowerGunForClimb = false;
+    bool forwardSprintOnly = true;
+    bool zoomSpeed = false;
+    bool rayTooSteep = false;
+    bool capsuleTooSteep = false;
+    bool OnLadderGround = false;
+    bool noClimbingSfx = false;
+    bool jumpBtn = true;
+    float landStartTime = -10.0f;
     float inputX = 0.0f;
     float inputY = 0.0f;
+    float inputXSmoothed = 0.0f;
+    float inputYSmoothed = 0.0f;
+    float limitStrafeSpeed = 1.0f;
+    float speed = 4.0f;
+    float crouchSpeedAmt = 1.0f;
+    float proneSpeedAmt = 1.0f;
+    float zoomSpeedAmt = 1.0f;
+    float speedAmtX = 1.0f;
+    float speedAmtY = 1.0f;
     // Radius of the player's capsule; melee casts are a fraction of it.
     float capsuleRadius = 0.5f;
 
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+
+    // Applies the damage of a fall of `fallHeight` units.
+    void CalculateFallingDamage(float fallHeight);
+    void UpdateAirState(bool isGround);
+
+    engine::Rigidbody* body() const { return body_.get(); }
+    engine::CapsuleCollider* capsule() const { return capsule_.get(); }
+    // Turns the view's yaw toward a point, as a ladder does.
+    void FaceTowards(const glm::vec3& point);
+    // True when the standing capsule fits above the feet.
+    bool HasHeadroom() const;
+
     static void Describe(engine::FieldList<FPSRigidBodyWalker> fields);
+
+private:
+    void Crouch();
+    void Jump();
+    void ProbeGround();
+    void CheckSteepSlope(const glm::vec3& moveDirection);
+    bool ForwardBlocked(const glm::vec3& moveDirection) const;
+    void ApplyGroundControl();
+    void ApplyGravity();
+    void UpdateSpeeds(float step);
+    void UpdateWater();
+    void UpdateDrowning();
+    void UpdatePosture(float step);
+    void PlayAtCamera(const std::shared_ptr<const engine::AudioClip>& clip) const;
+    void CameraTrigger(const char* trigger) const;
+    float FeetHeight() const;
+    glm::vec3 MoveDirection() const;
+
+    engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::CapsuleCollider> capsule_;
+    engine::Ref<InputControl> input_;
+    engine::Ref<FPSPlayer> player_;
+    engine::Ref<SmoothMouseLook> look_;
+    engine::Ref<CameraControl> cameraControl_;
+    engine::Ref<engine::Collider> water_;
+    bool crouchHeld_ = false;
+    float lastCrouchTime_ = -10.0f;
+    float airStartTime_ = 0.0f;
+    float fallStartHeight_ = 0.0f;
+    float breathStartTime_ = 0.0f;
+    float lastDrownDamageTime_ = 0.0f;
+    float lowpos_ = 0.0f;
 };
 
 } // namespace game

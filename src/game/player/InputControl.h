@@ -1,25 +1,58 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace game {
 
-// The player's touch input turned into the flags the weapon and the movement read each frame.
-// Only the inputs the touch layout drives are read; the rest keep their default false.
+// The player's touch input turned into the flags and axes the weapon and the movement read each
+// frame. Only the inputs the touch layout drives are read; the rest keep their default false.
 class InputControl : public engine::Behaviour {
 public:
+    static constexpr const char* kMoveJoystick = "moveJoystick";
+    static constexpr const char* kRotatePad = "rotatePad";
     static constexpr const char* kFireButton = "Fire";
     static constexpr const char* kFireLeftButton = "FireLeft";
     static constexpr const char* kZoomButton = "Zoom";
+    static constexpr const char* kCrouchButton = "Crouch";
     static constexpr const char* kReloadButton = "Reload";
+    static constexpr const char* kJumpButton = "Jump";
+    static constexpr const char* kLeftButton = "Left";
+    static constexpr const char* kRightButton = "Right";
+    static constexpr const char* kForwardButton = "Forward";
+    static constexpr const char* kBackButton = "Back";
+
+    float deadzone = 0.2f;
+    float moveOffset = 3.0f;
+    float lookOffset = 1.0f;
+    // The stored look sensitivity until the settings announce another.
+    float MouseLookSensitivity = 0.6f;
+
+    engine::Vector2 moveInput{0.0f, 0.0f};
+    engine::Vector2 lookInput{0.0f, 0.0f};
+    float moveX = 0.0f;
+    float moveY = 0.0f;
+    float lookX = 0.0f;
+    float lookY = 0.0f;
+    float moveXButton = 0.0f;
+    float moveYButton = 0.0f;
 
     bool fireHold = false;
     bool firePress = false;
     bool fireUp = false;
     bool zoomHold = false;
     bool zoomPress = false;
+    bool crouchHold = false;
     bool reloadPress = false;
+    bool jumpHold = false;
+    bool jumpPress = false;
+    bool sprintHold = false;
     bool grenadeHold = false;
     // Written by the crosshair; a set flag holds the trigger like a finger on the button.
     bool autoShoot = false;
@@ -29,9 +62,27 @@ public:
     bool xboxDpadUpPress = false;
     bool flashlightPress = false;
 
+    // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
+    // shows none when zoomed.
+    engine::Ref<engine::RectTransform> RootContent;
+    float ScaleLerp = 5.0f;
+    float OnAimScaleAmount = 50.0f;
+    engine::Vector2 InitSizeDelta{50.0f, 50.0f};
+
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
+    void OnSensitivityValueChanged(float value);
+    void ScaleContent();
+
+    // Shortens a stick or pad vector by the dead zone, keeping its direction.
+    static engine::Vector2 ApplyDeadzone(const engine::Vector2& axis, float deadzone);
+
     static void Describe(engine::FieldList<InputControl> fields);
+
+private:
+    bool subscribed_ = false;
 };
 
 } // namespace game
