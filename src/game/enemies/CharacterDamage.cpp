@@ -22,7 +22,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
-#include "game/pickups/WeaponPickup.h"
+#include "game/pickups/Pickup.h"
 #include "game/player/FPSPlayer.h"
 #include "game/progression/TaskManager.h"
 #include "game/zombies/AI.h"
@@ -317,7 +317,7 @@ void CharacterDamage::UpdateRagdoll()
                         engine::Physics::IgnoreCollision(*dropCollider, *own);
                 gunInst = drop;
                 if (gunStayTime > 0.0f)
-                    if (auto* pickup = drop->GetComponent<WeaponPickup>()) pickup->DestroyWeapon(gunStayTime);
+                    if (auto* pickup = drop->GetComponent<Pickup>()) pickup->DestroyWeapon(gunStayTime);
             }
         }
         ragdollState = false;

@@ -18,7 +18,7 @@
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
-#include "game/pickups/WeaponPickup.h"
+#include "game/pickups/Pickup.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -129,7 +129,7 @@ void HealthScript::DropLoot()
     engine::GameObject* loot = engine::Instantiate(drop, transform().position() + glm::vec3(0.0f, 0.3f, 0.0f),
                                                    engine::Quaternion::Euler(gunItemRotation));
     if (gunStayTime <= 0.0f) return;
-    if (auto* pickup = loot->GetComponent<WeaponPickup>()) pickup->DestroyWeapon(gunStayTime);
+    if (auto* pickup = loot->GetComponent<Pickup>()) pickup->DestroyWeapon(gunStayTime);
 }
 
 void HealthScript::ReportDeath(int targetId, KillType killType)

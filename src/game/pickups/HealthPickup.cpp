@@ -33,7 +33,7 @@ void HealthPickup::PickUpItem()
         hud->ShowAddHpEffect();
         hud->ShowPickUpPanel(static_cast<int>(healthToAdd), kHealthMessage);
     }
-    player->hitPoints = std::min(player->hitPoints + healthToAdd, player->maximumHitPoints);
+    player->HealPlayer(healthToAdd, false);
     PlaySound(pickupSound);
     if (removeOnUse) RemoveFromScene(0);
 }

@@ -30,6 +30,7 @@
 #include "game/progression/TalentLoader.h"
 #include "game/progression/equip.h"
 #include "game/services/AdvertManager.h"
+#include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 
 #include <algorithm>
@@ -370,6 +371,7 @@ void FPSPlayer::IsRevival(bool revive)
     ShieldsPoints = MaxshieldsPoints;
     deathSoundPlayed = false;
     if (MouseLookComponent) MouseLookComponent->SetEnabled(true);
+    RearmAfterRevival();
     if (GameController* battle = GameController::instance) {
         deathLook = false;
         deathLookObj = nullptr;
@@ -377,6 +379,23 @@ void FPSPlayer::IsRevival(bool revive)
     } else if (GameControllerNormalMode* solo = GameControllerNormalMode::instance) {
         solo->RespawnPlayer();
     }
+}
+
+void FPSPlayer::RearmAfterRevival()
+{
+    PlayerWeapons* inventory = GetComponentInChildren<PlayerWeapons>(true);
+    if (!inventory) return;
+    inventory->deadDropped = false;
+    const auto& order = inventory->weaponOrder;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        // Position 5 of the order keeps what it has, as in every revival.
+        if (position == 5 || !order[position]) continue;
+        if (auto* weapon = order[position]->GetComponent<WeaponBehavior>()) {
+            weapon->ammo = weapon->maxAmmo;
+            weapon->bulletsLeft = weapon->bulletsPerClip;
+        }
+    }
+    inventory->StartSelectWeapon(ArchiveData::GetInstance().GetFirstWeaponIndex());
 }
 
 void FPSPlayer::PlayDeathSound()

@@ -146,6 +146,8 @@ private:
     void StopWalking();
     void Regenerate();
     void LookAtKiller();
+    // After a revival: the dropped flag cleared, weapons refilled, the lobby's weapon in hand.
+    void RearmAfterRevival();
     void UpdateLowHealthSound();
     void PaintCrosshair(const engine::Color& color);
     void EaseTimeScale();

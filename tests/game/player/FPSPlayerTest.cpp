@@ -17,6 +17,7 @@
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/LevelLoadFade.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,30 @@ TEST_F(FPSPlayerDeathTest, ARevivalIsAnsweredOnceAndRestoresAtMostAHundredPoints
         EXPECT_FALSE(player->ActiveDie());
         EXPECT_FLOAT_EQ(player->hitPoints, c.revived);
         player->ShieldsPoints = 0.0f;
+    }
+}
+
+TEST_F(FPSPlayerDeathTest, ARevivalRefillsTheWeaponsButTheSixthAndClearsTheDeathDrop)
+{
+    auto* inventory = engine::GameObject::Create("Weapons", &player->transform())->AddComponent<PlayerWeapons>();
+    runtime.Tick();
+    std::vector<WeaponBehavior*> weapons;
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* weapon = engine::GameObject::Create("Weapon", &inventory->transform());
+        weapon->SetActive(false);
+        weapons.push_back(weapon->AddComponent<WeaponBehavior>());
+        weapons.back()->ammo = 0;
+        weapons.back()->bulletsLeft = 0;
+        inventory->weaponOrder.emplace_back(weapon);
+    }
+    inventory->deadDropped = true;
+    player->ApplyDamage(150.0f, 6, nullptr, false, KillType::Sniper);
+    hud->_revivalCallback(true);
+    EXPECT_FALSE(inventory->deadDropped);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(weapons[i]->ammo, i == 5 ? 0 : weapons[i]->maxAmmo);
+        EXPECT_EQ(weapons[i]->bulletsLeft, i == 5 ? 0 : weapons[i]->bulletsPerClip);
     }
 }
 
