@@ -23,6 +23,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
 #include "game/player/LevelLoadFade.h"
 #include "game/player/PainFade.h"
 #include "game/player/SmoothMouseLook.h"
@@ -127,6 +128,10 @@ void FPSPlayer::UpdateThirst(float amt)
 
 void FPSPlayer::Update()
 {
+    if (allowBulletTime) {
+        const InputControl* input = GetComponent<InputControl>();
+        if (input && input->bulletTimePress) ToggleBulletTime();
+    }
     Regenerate();
     UpdateHitmarker();
     UpdateLowHealthSound();
@@ -187,10 +192,19 @@ void FPSPlayer::EaseTimeScale()
         engine::Time::SetTimeScale(std::abs(scale - bulletTimeSpeed) <= step
                                        ? bulletTimeSpeed
                                        : scale + (scale > bulletTimeSpeed ? -step : step));
-    } else if (scale != 1.0f) {
+    } else {
+        if (FPSRigidBodyWalker* walker = FPSWalkerComponent.get()) walker->moveSpeedMult = 1.0f;
+        if (scale == 1.0f) return;
         const float eased = scale + (scale > 1.0f ? -std::min(step, scale - 1.0f) : std::min(step, 1.0f - scale));
         engine::Time::SetTimeScale(std::abs(eased - 1.0f) < timeScaleSnap ? 1.0f : eased);
     }
+}
+
+void FPSPlayer::ToggleBulletTime()
+{
+    bulletTimeActive = !bulletTimeActive;
+    if (FPSRigidBodyWalker* walker = FPSWalkerComponent.get())
+        walker->moveSpeedMult = bulletTimeActive ? std::max(sloMoMoveSpeed, 1.0f) : 1.0f;
 }
 
 void FPSPlayer::ActivateBulletTime(float duration)
@@ -494,6 +508,7 @@ void FPSPlayer::Describe(engine::FieldList<FPSPlayer> fields)
         .Field("hitMarker", &FPSPlayer::hitMarker)
         .Field("allowBulletTime", &FPSPlayer::allowBulletTime)
         .Field("bulletTimeSpeed", &FPSPlayer::bulletTimeSpeed)
+        .Field("sloMoMoveSpeed", &FPSPlayer::sloMoMoveSpeed)
         .Field("enterBulletTimeFx", &FPSPlayer::enterBulletTimeFx)
         .Field("exitBulletTimeFx", &FPSPlayer::exitBulletTimeFx)
         .Field("levelLoadFadeRef", &FPSPlayer::levelLoadFadeRef);

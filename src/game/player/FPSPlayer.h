@@ -88,6 +88,8 @@ public:
     bool allowBulletTime = true;
     bool bulletTimeActive = false;
     float bulletTimeSpeed = 0.35f;
+    // How much faster the player walks while everything else is slowed.
+    float sloMoMoveSpeed = 2.0f;
     // The physics step at time scale 1; every frame's step is this times the time scale.
     float initialFixedTime = 0.02f;
     bool bullettimefxstate = false;
@@ -107,6 +109,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The bullet-time button switches it on and off by hand.
+    void ToggleBulletTime();
     void OnDestroy() override;
 
     // `targetId` is the attacker's place in the match's fighter list, -1 for the environment.

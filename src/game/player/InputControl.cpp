@@ -97,6 +97,7 @@ void InputControl::Update()
     reloadPress = TouchInput::GetButtonDown(kReloadButton);
     jumpHold = TouchInput::GetButton(kJumpButton);
     jumpPress = TouchInput::GetButtonDown(kJumpButton);
+    bulletTimePress = TouchInput::GetButtonDown(kBulletTimeButton);
     ScaleContent();
 }
 

@@ -23,6 +23,7 @@ public:
     static constexpr const char* kCrouchButton = "Crouch";
     static constexpr const char* kReloadButton = "Reload";
     static constexpr const char* kJumpButton = "Jump";
+    static constexpr const char* kBulletTimeButton = "BulletTime";
     static constexpr const char* kLeftButton = "Left";
     static constexpr const char* kRightButton = "Right";
     static constexpr const char* kForwardButton = "Forward";
@@ -52,6 +53,7 @@ public:
     bool reloadPress = false;
     bool jumpHold = false;
     bool jumpPress = false;
+    bool bulletTimePress = false;
     bool sprintHold = false;
     bool grenadeHold = false;
     // Written by the crosshair; a set flag holds the trigger like a finger on the button.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
 #include "game/player/LevelLoadFade.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
@@ -246,6 +248,30 @@ TEST_F(FPSPlayerDeathTest, ARevivalRefillsTheWeaponsButTheSixthAndClearsTheDeath
         EXPECT_EQ(weapons[i]->ammo, i == 5 ? 0 : weapons[i]->maxAmmo);
         EXPECT_EQ(weapons[i]->bulletsLeft, i == 5 ? 0 : weapons[i]->bulletsPerClip);
     }
+}
+
+TEST_F(FPSPlayerTest, TheBulletTimeButtonTogglesItAndSpeedsTheWalkerMeanwhile)
+{
+    player->gameObject().AddComponent<InputControl>();
+    auto* walker = player->gameObject().AddComponent<FPSRigidBodyWalker>();
+    player->FPSWalkerComponent = walker;
+    runtime.Tick();
+    auto press = [this] {
+        engine::InputFeed::SetButton(InputControl::kBulletTimeButton, true);
+        runtime.Tick();
+        engine::InputFeed::SetButton(InputControl::kBulletTimeButton, false);
+        runtime.Tick();
+    };
+    press();
+    EXPECT_TRUE(player->bulletTimeActive);
+    EXPECT_FLOAT_EQ(walker->moveSpeedMult, 2.0f);
+    runtime.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.35f);
+    press();
+    EXPECT_FALSE(player->bulletTimeActive);
+    EXPECT_FLOAT_EQ(walker->moveSpeedMult, 1.0f);
+    runtime.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(FPSPlayerTest, ASoloDeathWithoutAVideoIsFinalAndSoundsOnce)
