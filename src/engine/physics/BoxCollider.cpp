@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/physics/BulletMath.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -36,7 +37,7 @@ glm::vec3 BoxCollider::HalfExtents(const glm::vec3& scale) const { return glm::a
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& scale) const
 {
     const glm::vec3 half = glm::max(HalfExtents(scale), glm::vec3(1e-4f));
-    auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
     // Bullet's default margin would round thin boxes; keep the margin inside small sides.
     shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
     return shape;

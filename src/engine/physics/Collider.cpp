@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -35,7 +36,7 @@ Bounds Collider::bounds() const
     if (!entry_) return Bounds{transform().position(), Vector3(0.0f)};
     btVector3 min, max;
     entry_->shape->getAabb(entry_->object.getWorldTransform(), min, max);
-    return Bounds::FromMinMax(glm::vec3(min.x(), min.y(), min.z()), glm::vec3(max.x(), max.y(), max.z()));
+    return Bounds::FromMinMax(ToGlm(min), ToGlm(max));
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }

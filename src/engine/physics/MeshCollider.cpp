@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/physics/BulletMath.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -85,7 +86,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale
     auto mesh = std::make_unique<btTriangleMesh>();
     const auto at = [&](std::size_t i) {
         const glm::vec3 v = vertices_[static_cast<std::size_t>(triangles_[i])] * scale;
-        return btVector3(v.x, v.y, v.z);
+        return ToBt(v);
     };
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) mesh->addTriangle(at(i), at(i + 1), at(i + 2), true);
     auto shape = std::make_unique<OwningMeshShape>(std::move(mesh));
