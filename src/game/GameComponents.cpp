@@ -38,6 +38,7 @@
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/RemoveBody.h"
 #include "game/enemies/TargetScript.h"
+#include "game/enemies/WaypointGroup.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<WaypointGroup>("WaypointGroup");
     registry.Register<WeaponBehavior>("WeaponBehavior");
     registry.Register<PlayerWeapons>("PlayerWeapons");
     registry.Register<PelObjectPool>("PelObjectPool");

@@ -1,6 +1,8 @@
 #include "game/match/GameControllerNormalMode.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/FieldCodec.h"
 #include "game/enemies/TargetScript.h"
 #include "game/player/FPSPlayer.h"
@@ -34,8 +36,14 @@ void GameControllerNormalMode::OnEnemyDeath()
 void GameControllerNormalMode::Describe(engine::FieldList<GameControllerNormalMode> fields)
 {
     fields.Field("isZombieMode", &GameControllerNormalMode::isZombieMode)
-        .Field("enemiesCount", &GameControllerNormalMode::enemiesCount)
-        .Field("eachPerEnemy", &GameControllerNormalMode::eachPerEnemy);
+        .Field("m_Player", &GameControllerNormalMode::m_Player)
+        .Field("enemiesObjects", &GameControllerNormalMode::enemiesObjects)
+        .Field("enemiesSpwanPosition", &GameControllerNormalMode::enemiesSpwanPosition)
+        .Field("playerSpawnPosition", &GameControllerNormalMode::playerSpawnPosition)
+        .Field("rt_Finish", &GameControllerNormalMode::rt_Finish)
+        .Field("ac_Start", &GameControllerNormalMode::ac_Start)
+        .Field("audioSource", &GameControllerNormalMode::audioSource)
+        .Field("bgMusicSource", &GameControllerNormalMode::bgMusicSource);
 }
 
 } // namespace game

@@ -3,7 +3,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/FieldListFwd.h"
+#include "engine/data/Prefab.h"
 #include "game/match/GameStatu.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Transform;
+} // namespace engine
 
 namespace game {
 
@@ -14,7 +24,16 @@ class GameControllerNormalMode : public engine::Behaviour {
 public:
     static inline GameControllerNormalMode* instance = nullptr;
 
+    // Scene configuration.
     bool isZombieMode = false;
+    std::vector<engine::Prefab> enemiesObjects;
+    std::vector<engine::Ref<engine::Transform>> enemiesSpwanPosition;
+    std::vector<engine::Ref<engine::Transform>> playerSpawnPosition;
+    engine::Ref<engine::GameObject> rt_Finish;
+    std::shared_ptr<const engine::AudioClip> ac_Start;
+    engine::Ref<engine::AudioSource> audioSource;
+    engine::Ref<engine::AudioSource> bgMusicSource;
+
     GameStatu curStatu = GameStatu::NONE;
     engine::Ref<FPSPlayer> m_Player;
     int level = 0;
