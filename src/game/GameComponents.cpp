@@ -10,6 +10,7 @@
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
 #include "game/effects/BreakableObject.h"
+#include "game/frontend/LoadingOnces.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/PelObjectPool.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents()
     registry.Register<DestroyAfterTime>("DestroyAfterTime");
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
+    registry.Register<LoadingOnces>("LoadingOnces");
     registry.Register<WaypointGroup>("WaypointGroup");
     registry.Register<WeaponBehavior>("WeaponBehavior");
     registry.Register<PlayerWeapons>("PlayerWeapons");

@@ -11,8 +11,15 @@ Log::Sink& CurrentSink()
     return sink;
 }
 
+bool& Enabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
+
 void Write(LogLevel level, std::string_view line)
 {
+    if (!Enabled()) return;
     if (auto& sink = CurrentSink()) {
         sink(level, line);
         return;
@@ -24,6 +31,9 @@ void Write(LogLevel level, std::string_view line)
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::SetEnabled(bool enabled) { Enabled() = enabled; }
+bool Log::IsEnabled() { return Enabled(); }
 
 Log::Sink Log::SetSink(Sink sink)
 {

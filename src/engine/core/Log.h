@@ -31,6 +31,10 @@ public:
         Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
 
+    // A disabled log drops every line (a release build may switch logging off).
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+
     // Replaces where lines go; an empty sink restores stderr. Returns the previous sink.
     static Sink SetSink(Sink sink);
 };

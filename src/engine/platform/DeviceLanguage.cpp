@@ -1,6 +1,9 @@
 #include "engine/platform/DeviceLanguage.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 #include <cctype>
 #include <cstdlib>
 
@@ -36,6 +39,28 @@ std::string DeviceLanguage::Get()
         }
     }
     return "en";
+}
+
+std::string DeviceLanguage::SystemLanguageName()
+{
+    const std::string code = Get();
+    const std::string_view language = std::string_view(code).substr(0, code.find('-'));
+    if (language == "zh") {
+        const std::string_view rest = std::string_view(code).substr(language.size());
+        for (std::string_view traditional : {"-tw", "-hk", "-mo", "-hant"})
+            if (rest.starts_with(traditional)) return "ChineseTraditional";
+        return "ChineseSimplified";
+    }
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> names{{
+        {"af", "Afrikaans"}, {"ar", "Arabic"},  {"cs", "Czech"},      {"da", "Danish"},    {"de", "German"},
+        {"el", "Greek"},     {"en", "English"}, {"es", "Spanish"},    {"fi", "Finnish"},   {"fr", "French"},
+        {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"it", "Italian"}, {"ja", "Japanese"},
+        {"ko", "Korean"},    {"nl", "Dutch"},   {"no", "Norwegian"},  {"pl", "Polish"},    {"pt", "Portuguese"},
+        {"ru", "Russian"},   {"sv", "Swedish"}, {"th", "Thai"},       {"tr", "Turkish"},
+    }};
+    for (const auto& [known, name] : names)
+        if (known == language) return std::string(name);
+    return "Unknown";
 }
 
 } // namespace engine

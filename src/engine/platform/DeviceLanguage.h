@@ -9,6 +9,10 @@ namespace engine {
 class DeviceLanguage {
 public:
     static std::string Get();
+    // The device language's English name, as phone platforms report it: "English", "Japanese",
+    // "ChineseSimplified", "ChineseTraditional" (Hong Kong, Macau, Taiwan and "hant" scripts),
+    // "Portuguese" ...; "Unknown" for a code it doesn't know.
+    static std::string SystemLanguageName();
     static void SetOverride(std::string code);
 };
 
