@@ -170,7 +170,8 @@ def bunker():
         """A wall along one axis broken by doorways, each (centre, width) along the wall."""
         along_x = z0 == z1
         position, end = (x0, x1) if along_x else (z0, z1)
-        for centre, width in sorted(doors) + [(end + width_of_end, 0)]:
+        # A last zero-width doorway past the end closes the final stretch of wall.
+        for centre, width in sorted(doors) + [(end + 1, 0)]:
             stop = min(centre - width / 2, end)
             if stop - position > 0.2:
                 if along_x:
@@ -179,7 +180,6 @@ def bunker():
                     m.wall("Buildings", x0, position, x0, stop, 4.0, "Concrete", thickness=0.6)
             position = centre + width / 2
 
-    width_of_end = 10
     # Nine rooms: a central hall, four side rooms and four corner rooms, joined by doorways.
     wall_with_doors(-35, -12, 35, -12, [(-24, 3), (-6, 3), (6, 3), (24, 3)])
     wall_with_doors(-35, 12, 35, 12, [(-24, 3), (-6, 3), (6, 3), (24, 3)])
@@ -428,8 +428,10 @@ LAYOUTS = [village_street, warehouse, factory_yard, bunker, rooftops, dockside, 
 
 def main():
     for layout in LAYOUTS:
-        path = layout().write(SCENES)
-        print(f"wrote {path.relative_to(SCENES.parents[1])}")
+        layout_map = layout()
+        path = layout_map.write(SCENES)
+        enemies = "zombies" if layout_map.zombie else "soldiers"
+        print(f"wrote {path.relative_to(SCENES.parents[1])} ({layout_map.map_name}, {enemies})")
     return 0
 
 

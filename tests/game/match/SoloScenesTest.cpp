@@ -4,15 +4,22 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
+#include "engine/input/InputFeed.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
 #include "game/agents/CoverNodeScript.h"
 #include "game/enemies/WaypointGroup.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/player/InputControl.h"
+#include "game/player/Ladder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -95,9 +103,25 @@ class SoloScenesTest : public ::testing::TestWithParam<SoloScene> {
 protected:
     void SetUp() override
     {
+        previousStore_ = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
         RegisterGameComponents();
         engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        engine::SceneManager::LoadScene(GetParam().scene);
+        runtime.Tick();
+        engine::Physics::SyncTransforms();
     }
+
+    void TearDown() override
+    {
+        engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
+        engine::KeyValueStore::InstallShared(std::move(previousStore_));
+    }
+
+    engine::LogCapture log;
+    engine::Runtime runtime;
+
+private:
+    std::unique_ptr<engine::KeyValueStore> previousStore_;
 };
 
 // Each solo scene loads cleanly and holds what the solo controller and its enemies rely on: spawn
@@ -106,12 +130,7 @@ protected:
 TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
 {
     const SoloScene& expected = GetParam();
-    engine::LogCapture log;
-    engine::Runtime runtime;
-    ASSERT_NO_THROW(engine::SceneManager::LoadScene(expected.scene));
-    runtime.Tick();
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
-    engine::Physics::SyncTransforms();
     ASSERT_NE(engine::NavigationSystem::Find(), nullptr);
     ASSERT_NE(engine::NavigationSystem::Find()->navMesh(), nullptr) << "no navigation mesh was built";
 
@@ -210,6 +229,45 @@ TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
     for (const float extent : {high.x - low.x, high.z - low.z}) {
         EXPECT_GE(extent, 60.0f);
         EXPECT_LE(extent, 120.0f);
+    }
+}
+
+// Walking into the foot of any ladder and holding forward climbs it and steps off onto the floor
+// at its top.
+TEST_P(SoloScenesTest, EveryLadderTakesThePlayerUpOntoWhatItLeansOn)
+{
+    engine::GameObject* player = engine::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    auto* walker = player->GetComponent<FPSRigidBodyWalker>();
+    ASSERT_NE(walker, nullptr);
+    for (Ladder* ladder : engine::GameObject::FindObjectsOfType<Ladder>()) {
+        ASSERT_TRUE(ladder->target && ladder->ro) << ladder->name();
+        const glm::vec3 hold = ladder->target->position();
+        const glm::vec3 into = ladder->ro->position();
+        engine::RaycastHit top;
+        ASSERT_TRUE(engine::Physics::Raycast(into + glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), top,
+                                             40.0f, kLevelGeometry, engine::QueryTriggerInteraction::Ignore))
+            << ladder->name() << " leans on nothing";
+        const glm::vec3 towards = glm::normalize(glm::vec3(into.x - hold.x, 0.0f, into.z - hold.z));
+        player->transform().SetPosition(hold - towards + glm::vec3(0.0f, kPlayerHalfHeight + 0.05f, 0.0f));
+        player->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+        engine::Physics::SyncTransforms();
+        runtime.RunFor(0.3f);
+
+        walker->FaceTowards(into);
+        engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f, 1.0f));
+        bool climbed = false;
+        for (int frame = 0; frame < 600 && !(climbed && !walker->climbing); ++frame) {
+            runtime.Tick();
+            climbed = climbed || walker->climbing;
+        }
+        runtime.RunFor(0.3f);
+        engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
+        runtime.RunFor(1.0f);
+
+        EXPECT_TRUE(climbed) << ladder->name();
+        EXPECT_TRUE(walker->grounded) << ladder->name();
+        EXPECT_NEAR(player->transform().position().y - kPlayerHalfHeight, top.point.y, 0.15f) << ladder->name();
     }
 }
 
