@@ -98,6 +98,7 @@ def warehouse():
                     (33, -20, 1.0), (-32, 12, 2.2), (33, 12, 1.2), (0, -22, 1.0)):
         m.cover_block(x, z, 2.0, 1.4, h, "Crate")
     m.block("Props", "Forklift", 16, -24, 1.4, 2.6, 2.0, "Hazard")
+    m.cover_block(-36, -8, 7, 6, 3.0, "Plaster", group="Buildings")
 
     for x in (-24, 0, 24):
         for z in (-14, 8):
@@ -252,6 +253,10 @@ def rooftops():
         m.cover_block(x, z, 2.2, 2.2, 2.4, "Rust")
     for x, z in ((-10, 32), (20, 37), (37, 20)):
         m.cover_block(x, z, 1.2, 1.2, 2.0, "Brick")
+    for x, z in ((36, 30), (-2, -34)):
+        m.cover_block(x, z, 2.4, 1.6, 1.3, "Metal")
+    for x, z, yaw in ((28, 20, 0), (-22, -18, 0), (4, -2, 90)):
+        m.cover_block(x, z, 4, 0.6, 1.1, "Concrete", yaw=yaw)
     m.block("Props", "Skylight", -30, 14, 4, 2, 0.6, "Water", y=3.0)
     m.block("Props", "Skylight", 26, -14, 4, 2, 0.6, "Water", y=4.0)
     m.block("Props", "Antenna", 0, 30, 0.3, 0.3, 5, "Metal", y=6.0)
@@ -404,6 +409,9 @@ def compound():
     m.block("Cover", "Truck", 0, -20, 2.6, 7, 2.8, "ContainerGreen", yaw=90)
     for x, z in ((22, 22), (23.5, 22), (-22, -4), (-22, -5.5)):
         m.block("Props", "Drum", x, z, 0.8, 0.8, 1.2, "Rust")
+    # Burnt-out cars in the outer ring.
+    for x, z, yaw in ((-36, -20, 15), (36, -28, 80), (-24, 33, 95), (20, -37, 0), (37, 12, 170)):
+        m.block("Props", "Wreck", x, z, 1.9, 4.2, 1.4, "Rust", yaw=yaw)
     for x, z in ((-20, -20), (0, -27), (20, 20), (-20, 20), (0, 0), (20, -20)):
         m.lamp(x, z, 4.5, WARM_LAMP, 2.0, 16)
 
