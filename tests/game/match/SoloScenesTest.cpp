@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -56,6 +58,8 @@ constexpr float kOnMesh = 0.5f;
 constexpr float kPlayerHalfHeight = 1.0f;
 constexpr float kPlayerRadius = 0.5f;
 constexpr float kMinSpawnSeparation = 15.0f;
+constexpr float kMinMapSize = 60.0f;
+constexpr float kMaxMapSize = 120.0f;
 // A cover node is within reach of something solid at crouching height; the probe stays clear of
 // the floor it stands on.
 constexpr glm::vec3 kCoverProbe(0.0f, 1.0f, 0.0f);
@@ -126,7 +130,7 @@ private:
 
 // Each solo scene loads cleanly and holds what the solo controller and its enemies rely on: spawn
 // points and patrol routes on a navigation mesh that joins them to the player, cover nodes behind
-// real cover, players spawned in the open on a floor, and walls round a map of a playable size.
+// real cover, players spawned in the open on a floor and walled in, and a map of a playable size.
 TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
 {
     const SoloScene& expected = GetParam();
@@ -174,6 +178,13 @@ TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
                                              kLevelGeometry, engine::QueryTriggerInteraction::Ignore))
             << Where(*spawn) << " has no floor under it";
         EXPECT_TRUE(OnNavMesh(feet)) << Where(*spawn);
+        for (int step = 0; step < 16; ++step) {
+            const float angle = glm::radians(22.5f * static_cast<float>(step));
+            EXPECT_TRUE(engine::Physics::Raycast(centre, glm::vec3(std::sin(angle), 0.0f, std::cos(angle)),
+                                                 kMaxMapSize * 1.5f, kLevelGeometry,
+                                                 engine::QueryTriggerInteraction::Ignore))
+                << Where(*spawn) << " looks out of the map at " << 22.5f * static_cast<float>(step) << " degrees";
+        }
         playerFeet.push_back(feet);
     }
     for (const engine::Transform* spawn : enemies) {
@@ -227,8 +238,8 @@ TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
         high = glm::max(high, glm::vec3(collider->bounds().max()));
     }
     for (const float extent : {high.x - low.x, high.z - low.z}) {
-        EXPECT_GE(extent, 60.0f);
-        EXPECT_LE(extent, 120.0f);
+        EXPECT_GE(extent, kMinMapSize);
+        EXPECT_LE(extent, kMaxMapSize);
     }
 }
 
