@@ -6,6 +6,7 @@
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
 #include "game/agents/BaseScript.h"
+#include "game/agents/CoverNodeScript.h"
 #include "game/agents/GunScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents()
     registry.Register<GunScript>("GunScript");
     registry.Register<RotateToAimGunScript>("RotateToAimGunScript");
     registry.Register<SoundScript>("SoundScript");
+    registry.Register<CoverNodeScript>("CoverNodeScript");
     registry.Register<AI>("AI");
     registry.Register<NPCAttack>("NPCAttack");
     registry.Register<NPCRegistry>("NPCRegistry");
