@@ -273,7 +273,8 @@ bool AI::CanSeeTarget()
 
     // The player's friends never take the player for a target.
     const bool mayTargetPlayer = factionNum != 1 && PlayerAlive();
-    if (mayTargetPlayer && !huntPlayer && !TargetIsPlayer() && ShotHeard() &&
+    // A shot tells where the player is, also to a zombie that already has the player in mind.
+    if (mayTargetPlayer && !huntPlayer && ShotHeard() &&
         glm::distance(glm::vec3(transform().position()), glm::vec3(playerObj->transform().position())) <= listenRange) {
         TakePlayerAsTarget();
         heardPlayer = true;

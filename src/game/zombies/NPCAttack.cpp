@@ -48,7 +48,7 @@ bool NPCAttack::TargetStillValid() const
 {
     const AI* brain = AIComponent.get();
     if (!brain || !brain->target) return false;
-    if (brain->TargetIsPlayer()) return true;
+    if (brain->TargetIsPlayer()) return brain->PlayerAlive();
     return brain->TargetAIComponent && brain->TargetAIComponent->enabled();
 }
 
