@@ -210,7 +210,14 @@ engine::Routine AI::Patrol()
         if (!target)
             if (NPCRegistry* registry = NPCRegistry::Find())
                 registry->FindClosestTarget(&gameObject(), this, transform().position(), attackRange, factionNum);
-        if (CanSeeTarget() || heardPlayer) {
+        const bool seen = CanSeeTarget();
+        // Whoever hurt it is hunted down even when out of sight: the zombie knows where the hit came from.
+        const bool provoked = damaged && target;
+        if (provoked && !seen) {
+            lastVisibleTargetPosition = glm::vec3(target->position()) + glm::vec3(0.0f, targetEyeHeight, 0.0f);
+            timeout = engine::Time::time() + kSightTimeout;
+        }
+        if (seen || heardPlayer || provoked) {
             StartRoutine("AttackTarget", AttackTarget());
             co_return;
         }

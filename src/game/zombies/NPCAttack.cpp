@@ -86,6 +86,15 @@ void NPCAttack::Fire()
     FireOneShot();
 }
 
+bool NPCAttack::HitsFriend(const engine::GameObject& struck) const
+{
+    const AI& brain = *AIComponent;
+    if (OnPlayerLayer(struck.layer())) return brain.factionNum == 1;
+    if (struck.layer() != kEnemyLayer) return false;
+    const AI* other = struck.GetComponentInParent<AI>();
+    return other && other->factionNum == brain.factionNum;
+}
+
 glm::vec3 NPCAttack::AimPoint() const
 {
     const AI& brain = *AIComponent;
@@ -132,6 +141,9 @@ void NPCAttack::ApplyHit(const engine::RaycastHit& hit, const glm::vec3& directi
     if (!OnPlayerLayer(layer) && weaponEffects)
         weaponEffects->ImpactEffects(hit.collider, hit.point, true, isMeleeAttack, hit.normal);
     damageAmt = engine::Random::Range(damage, damage * 2.0f);
+    // A friend in the way stops the shot unharmed: zombies crowding round the player would
+    // otherwise wound each other and turn on one another.
+    if (HitsFriend(struck)) return;
 
     if (OnPlayerLayer(layer)) {
         FPSPlayer* player = struck.GetComponentInParent<FPSPlayer>();

@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace engine {
+class GameObject;
 class MeshRenderer;
 class Transform;
 } // namespace engine
@@ -64,6 +65,7 @@ public:
 private:
     bool TargetStillValid() const;
     bool BattlePlayerGone() const;
+    bool HitsFriend(const engine::GameObject& struck) const;
     glm::vec3 AimPoint() const;
     void ApplyHit(const engine::RaycastHit& hit, const glm::vec3& direction);
 };

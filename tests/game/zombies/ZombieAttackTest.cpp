@@ -63,14 +63,15 @@ TEST_F(ZombieAttackTest, TheShotStopsAtTheNearestThingAlongItsRay)
     struct Case {
         const char* what;
         float wallAt; // along z between the zombie at 3 m and the player at 0; 0 for none
-        bool zombieInTheWay;
+        int zombieInTheWay; // its faction; 0 for none
         bool playerHit;
     };
     const Case cases[] = {
-        {"an open line", 0.0f, false, true},
-        {"a wall in between", 1.5f, false, false},
-        {"a wall behind the player", -1.5f, false, true},
-        {"another zombie in between", 0.0f, true, false},
+        {"an open line", 0.0f, 0, true},
+        {"a wall in between", 1.5f, 0, false},
+        {"a wall behind the player", -1.5f, 0, true},
+        {"a hostile zombie in between", 0.0f, 3, false},
+        {"a zombie of its own faction in between", 0.0f, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +81,10 @@ TEST_F(ZombieAttackTest, TheShotStopsAtTheNearestThingAlongItsRay)
         if (c.wallAt != 0.0f) {
             wall = MakeWall(glm::vec3(0.0f, 1.5f, c.wallAt), glm::vec3(4.0f, 3.0f, 0.3f))->gameObject().AddComponent<BreakableObject>();
         }
-        AI* bystander = c.zombieInTheWay ? MakeZombie({.position = glm::vec3(0.0f, 0.0f, 1.5f), .withAgent = false}) : nullptr;
+        AI* bystander = c.zombieInTheWay != 0 ? MakeZombie({.position = glm::vec3(0.0f, 0.0f, 1.5f),
+                                                            .faction = c.zombieInTheWay,
+                                                            .withAgent = false})
+                                              : nullptr;
         if (bystander) bystander->SetEnabled(false);
         engine::Physics::SyncTransforms();
 
@@ -90,7 +94,9 @@ TEST_F(ZombieAttackTest, TheShotStopsAtTheNearestThingAlongItsRay)
             EXPECT_EQ(wall->hitPoints < 150.0f, c.wallAt > 0.0f) << "a prop in the way takes the hit";
         }
         if (bystander) {
-            EXPECT_LT(bystander->CharacterDamageComponent->hitPoints, 100.0f);
+            EXPECT_EQ(bystander->CharacterDamageComponent->hitPoints < 100.0f, c.zombieInTheWay != 2)
+                << "only a hostile zombie in the way is hurt";
+            EXPECT_FALSE(bystander->damaged && c.zombieInTheWay == 2) << "a friend is not provoked";
         }
 
         engine::Object::Destroy(&attack->gameObject());

@@ -110,6 +110,23 @@ TEST_F(ZombieSensesTest, AZombieWithoutRouteLooksAndListensForThePlayer)
     }
 }
 
+TEST_F(ZombieSensesTest, AZombieShotFromOutOfSightGoesAfterTheShooter)
+{
+    const glm::vec3 spawn(0.0f, 0.0f, 15.0f);
+    AI* zombie = MakeZombie({.position = spawn});
+    MakeWall(glm::vec3(0.0f, 2.0f, 5.0f), glm::vec3(12.0f, 4.0f, 0.5f));
+    runtime.RunFor(1.5f);
+    ASSERT_FALSE(Chasing(*zombie));
+
+    zombie->CharacterDamageComponent->ApplyDamage(10.0f, glm::vec3(0.0f), playerObject->transform().position(),
+                                                  &playerObject->transform(), true, false, nullptr, 0.0f);
+    runtime.RunFor(0.5f);
+    EXPECT_TRUE(Chasing(*zombie));
+    runtime.RunFor(2.0f);
+    EXPECT_LT(FlatDistance(zombie->transform().position(), playerObject->transform().position()), 13.0f)
+        << "on its way";
+}
+
 TEST_F(ZombieSensesTest, ALyingZombieStaysDownUntilThePlayerComesWithinFifteenMetres)
 {
     const glm::vec3 spawn(0.0f, 0.0f, 20.0f);
