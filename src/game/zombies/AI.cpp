@@ -207,7 +207,8 @@ engine::Routine AI::Patrol()
                 }
             }
         }
-        if (!target)
+        // A target out of sight may give way to a closer one; whoever hurt it may not.
+        if (!target || (!targetVisible && !damaged))
             if (NPCRegistry* registry = NPCRegistry::Find())
                 registry->FindClosestTarget(&gameObject(), this, transform().position(), attackRange, factionNum);
         const bool seen = CanSeeTarget();

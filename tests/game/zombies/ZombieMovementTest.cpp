@@ -34,6 +34,18 @@ TEST_F(ZombieMovementTest, APatrolWalksItsWaypointsInOrderFromTheFirstAndStartsO
     }
 }
 
+TEST_F(ZombieMovementTest, AZombieStandingWatchKeepsItsPlaceDespiteARoute)
+{
+    MovePlayer(glm::vec3(0.0f, 1.0f, -38.0f));
+    const glm::vec3 spawn(15.0f, 0.0f, 15.0f);
+    AI* zombie = MakeZombie({.position = spawn, .standWatch = true, .route = MakeRoute({{5.0f, 0.0f, 5.0f}})});
+    runtime.RunFor(6.0f);
+    EXPECT_LT(FlatDistance(zombie->transform().position(), spawn), 0.05f);
+
+    MovePlayer(glm::vec3(15.0f, 1.0f, 5.0f));
+    EXPECT_TRUE(RunUntil(1.0f, [&] { return Chasing(*zombie); })) << "a watch still looks out";
+}
+
 TEST_F(ZombieMovementTest, AZombieThatLosesSightForSixSecondsGivesUpAndReturnsToItsRoute)
 {
     const glm::vec3 waypoint(-15.0f, 0.0f, 15.0f);
