@@ -185,26 +185,24 @@ engine::Routine AI::LieInWait()
 
 engine::Routine AI::Patrol()
 {
-    const std::vector<engine::Transform*> route =
-        waypointGroup ? waypointGroup->wayPoints() : std::vector<engine::Transform*>{};
-    const bool walking = walkOnPatrol && !standWatch && !route.empty();
+    const bool walking = walkOnPatrol && !standWatch && waypointGroup && waypointGroup->transform().childCount() > 0;
     if (walking) {
+        const std::vector<engine::Transform*> route = waypointGroup->wayPoints();
         currentWaypoint = std::clamp(firstWaypoint - 1, 0, static_cast<int>(route.size()) - 1);
         GoToPosition(route[currentWaypoint]->position(), false);
     } else {
         SetSpeed(0.0f);
     }
     while (true) {
-        if (walking) {
-            // The route is read again so that a waypoint removed at run time is not walked to.
-            const std::vector<engine::Transform*> points = waypointGroup ? waypointGroup->wayPoints() : route;
-            if (!points.empty()) {
-                currentWaypoint = std::min(currentWaypoint, static_cast<int>(points.size()) - 1);
-                const glm::vec3 goal = points[currentWaypoint]->position();
-                if (glm::length(Flat(goal - glm::vec3(transform().position()))) <= pickNextDestDist) {
-                    currentWaypoint = PickNextWaypoint(points[currentWaypoint], currentWaypoint);
-                    GoToPosition(points[currentWaypoint]->position(), false);
-                }
+        // The route is read again each time: its waypoints may change or go while it is walked.
+        const std::vector<engine::Transform*> route =
+            walking && waypointGroup ? waypointGroup->wayPoints() : std::vector<engine::Transform*>{};
+        if (!route.empty()) {
+            currentWaypoint = std::min(currentWaypoint, static_cast<int>(route.size()) - 1);
+            const glm::vec3 goal = route[currentWaypoint]->position();
+            if (glm::length(Flat(goal - glm::vec3(transform().position()))) <= pickNextDestDist) {
+                currentWaypoint = PickNextWaypoint(route[currentWaypoint], currentWaypoint);
+                GoToPosition(route[currentWaypoint]->position(), false);
             }
         }
         // A target out of sight may give way to a closer one; whoever hurt it may not.
