@@ -16,7 +16,9 @@ TEST_F(ZombieMovementTest, APatrolWalksItsWaypointsInOrderFromTheFirstAndStartsO
     for (const Case& c : {Case{1, {0, 1, 2, 0}}, Case{2, {1, 2, 0, 1}}}) {
         SCOPED_TRACE(c.firstWaypoint);
         WaypointGroup* route = MakeRoute(points);
-        AI* zombie = MakeZombie({.position = glm::vec3(15.0f, 0.0f, 15.0f), .route = route, .firstWaypoint = c.firstWaypoint});
+        AI* zombie = MakeZombie({.position = glm::vec3(15.0f, 0.0f, 15.0f), .firstWaypoint = c.firstWaypoint});
+        // Handed over right after creation, as the solo controller does.
+        zombie->waypointGroup = route;
         runtime.RunFor(0.5f);
         std::vector<int> visits = {zombie->currentWaypoint};
         for (float t = 0.0f; t < 40.0f && visits.size() < c.visits.size(); t += engine::Runtime::kHeadlessFrameTime) {
