@@ -186,7 +186,6 @@ private:
     void PlayVoice(const std::vector<Clip>& clips, float volume, float pitch);
     void PlayTauntOrAlert();
     void GiveUp();
-    void StartRoutineLoop();
     engine::Routine SpawnNPC();
     engine::Routine WaitForNavMesh();
     engine::Routine LieInWait();
