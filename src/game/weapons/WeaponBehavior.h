@@ -83,6 +83,8 @@ public:
 
     // Rate and modes
     float fireRate = 0.097f;
+    // Suppressed shots: zombies do not hear them.
+    bool silentShots = false;
     bool semiAuto = false;
     bool semiState = false;
     bool burstFire = false;

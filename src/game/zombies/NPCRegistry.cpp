@@ -1,10 +1,10 @@
 #include "game/zombies/NPCRegistry.h"
 
-#include "engine/core/GameObject.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/zombies/AI.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
@@ -28,6 +28,47 @@ void NPCRegistry::UnregisterNPC(AI* NpcAI)
     if (found == Npcs.end()) return;
     Npcs.erase(found);
     if (NpcAI->factionNum != 1 && GameControllerNormalMode::instance) GameControllerNormalMode::instance->OnEnemyDeath();
+}
+
+bool NPCRegistry::AreHostile(int faction, int otherFaction)
+{
+    const auto known = [](int f) { return f >= 1 && f <= 3; };
+    return known(faction) && known(otherFaction) && faction != otherFaction;
+}
+
+engine::Transform* NPCRegistry::FindClosestTarget(engine::GameObject* NPC, AI* NpcAIcomponent, const glm::vec3& myPos,
+                                                  float distance, int myFaction)
+{
+    if (!NpcAIcomponent) return nullptr;
+    AI* closest = nullptr;
+    float closestDistance = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<AI>& other : Npcs) {
+        AI* candidate = other.get();
+        if (!candidate || candidate == NpcAIcomponent || &candidate->gameObject() == NPC) continue;
+        if (!candidate->isActiveAndEnabled() || !AreHostile(myFaction, candidate->factionNum)) continue;
+        const float away = glm::distance(myPos, glm::vec3(candidate->transform().position()));
+        if (away <= distance && away < closestDistance) {
+            closest = candidate;
+            closestDistance = away;
+        }
+    }
+
+    AI& brain = *NpcAIcomponent;
+    if (myFaction != 1 && brain.PlayerAlive()) {
+        const float toPlayer = glm::distance(myPos, glm::vec3(brain.playerObj->transform().position()));
+        if (brain.huntPlayer || (toPlayer < closestDistance && toPlayer <= brain.PlayerNoticeDistance(distance))) {
+            brain.target = &brain.playerObj->transform();
+            brain.TargetAIComponent = nullptr;
+            brain.targetEyeHeight = brain.PlayerEyeHeight();
+            return brain.target.get();
+        }
+    }
+    if (!closest) return nullptr;
+    brain.target = &closest->transform();
+    brain.TargetAIComponent = closest;
+    // Zombies stand on their feet; they aim at the other's eyes, not a player's capsule quarter.
+    brain.targetEyeHeight = closest->eyeHeight;
+    return brain.target.get();
 }
 
 } // namespace game

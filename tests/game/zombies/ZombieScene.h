@@ -1,0 +1,208 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/data/Resources.h"
+#include "engine/nav/NavFixtures.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/LocationDamage.h"
+#include "game/enemies/WaypointGroup.h"
+#include "game/match/GameControllerNormalMode.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
+#include "game/progression/TalentLoader.h"
+#include "game/progression/equip.h"
+#include "game/weapons/WeaponBehavior.h"
+#include "game/zombies/AI.h"
+#include "game/zombies/NPCAttack.h"
+#include "game/zombies/NPCRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::testing {
+
+// An 80 x 80 m walkable floor around the origin, the "NPC Manager", a solo match in progress and
+// the player standing at the origin with a held weapon that has not fired. Zombies are added by
+// each test; they stand on their feet and look from 1.5 m.
+class ZombieScene : public ::testing::Test {
+protected:
+    static constexpr float kEye = 1.5f;
+
+    void SetUp() override
+    {
+        previousStore_ = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
+        engine::Random::InitState(11);
+        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        equip::Equips().clear();
+        for (TalentData& talent : TalentLoader::Talents()) talent.Unlock = false;
+
+        engine::NavMeshBuildInput floor;
+        engine::navtest::AddFloor(floor, -40.0f, 40.0f, -40.0f, 40.0f);
+        runtime.GetOrAddSubsystem<engine::NavigationSystem>().SetNavMesh(engine::navtest::BuildMesh(floor));
+
+        engine::GameObject::Create("NPC Manager")->AddComponent<NPCRegistry>();
+        solo = engine::GameObject::Create("Solo")->AddComponent<GameControllerNormalMode>();
+        solo->isZombieMode = true;
+        solo->curStatu = GameStatu::INGAME;
+        solo->enemiesCount = 10;
+        solo->livePeople = 10;
+
+        playerObject = engine::GameObject::Create("Player");
+        playerObject->SetActive(false);
+        playerObject->SetLayer(8);
+        playerObject->SetTag("Player");
+        playerObject->transform().SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+        playerObject->AddComponent<engine::CapsuleCollider>()->SetHeight(2.0f);
+        player = playerObject->AddComponent<FPSPlayer>();
+        // The stance is set by each test; the walker does not run.
+        walker = playerObject->AddComponent<FPSRigidBodyWalker>();
+        walker->SetEnabled(false);
+        engine::GameObject* hitVolume = engine::GameObject::Create("HitVolume", &playerObject->transform());
+        hitVolume->SetLayer(11);
+        auto* volume = hitVolume->AddComponent<engine::CapsuleCollider>();
+        volume->SetRadius(0.55f);
+        volume->SetHeight(2.1f);
+        volume->SetIsTrigger(true);
+        engine::GameObject* weaponObject = engine::GameObject::Create("Rifle", &playerObject->transform());
+        weaponObject->SetActive(false);
+        weapon = weaponObject->AddComponent<WeaponBehavior>();
+        playerObject->SetActive(true);
+        runtime.Tick();
+        player->WeaponBehaviorComponent = weapon;
+    }
+
+    void TearDown() override { engine::KeyValueStore::InstallShared(std::move(previousStore_)); }
+
+    struct ZombieSetup {
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        int faction = 2;
+        bool lieSpawn = false;
+        bool huntPlayer = false;
+        bool standWatch = false;
+        float shootRange = 1.5f;
+        float inaccuracy = 0.0f;
+        WaypointGroup* route = nullptr;
+        int firstWaypoint = 1;
+        bool withAgent = true;
+    };
+
+    // A melee zombie: a body box on the enemy layer, its brain, health record and attack.
+    // Created inactive and woken once its fields are set, as a template's would be.
+    AI* MakeZombie(const ZombieSetup& setup)
+    {
+        engine::GameObject* root = engine::GameObject::Create("Zombie");
+        root->SetActive(false);
+        root->SetLayer(13);
+        root->transform().SetPosition(setup.position);
+        root->transform().SetEulerAngles(glm::vec3(0.0f, setup.yaw, 0.0f));
+        if (setup.withAgent) {
+            auto* agent = root->AddComponent<engine::NavMeshAgent>();
+            agent->radius = 0.4f;
+            agent->height = 1.8f;
+        }
+        auto* brain = root->AddComponent<AI>();
+        brain->factionNum = setup.faction;
+        brain->eyeHeight = kEye;
+        brain->runSpeed = 4.0f;
+        brain->walkSpeed = 2.0f;
+        brain->shootRange = setup.shootRange;
+        brain->lieSpawn = setup.lieSpawn;
+        brain->huntPlayer = setup.huntPlayer;
+        brain->standWatch = setup.standWatch;
+        brain->waypointGroup = setup.route;
+        brain->firstWaypoint = setup.firstWaypoint;
+        root->AddComponent<CharacterDamage>();
+        auto* attack = root->AddComponent<NPCAttack>();
+        attack->range = 2.5f;
+        attack->inaccuracy = setup.inaccuracy;
+        engine::GameObject* body = engine::GameObject::Create("Body", &root->transform());
+        body->SetLayer(13);
+        body->transform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+        body->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.5f, 1.8f, 0.3f));
+        body->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        body->AddComponent<LocationDamage>();
+        root->SetActive(true);
+        return brain;
+    }
+
+    // A route whose waypoints are its children, in order.
+    WaypointGroup* MakeRoute(const std::vector<glm::vec3>& points)
+    {
+        engine::GameObject* group = engine::GameObject::Create("Route");
+        for (std::size_t i = 0; i < points.size(); ++i)
+            engine::GameObject::Create("Waypoint" + std::to_string(i + 1), &group->transform())
+                ->transform()
+                .SetPosition(points[i]);
+        return group->AddComponent<WaypointGroup>();
+    }
+
+    engine::BoxCollider* MakeWall(const glm::vec3& center, const glm::vec3& size, int layer = 0)
+    {
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->SetLayer(layer);
+        wall->transform().SetPosition(center);
+        auto* box = wall->AddComponent<engine::BoxCollider>();
+        box->SetSize(size);
+        engine::Physics::SyncTransforms();
+        return box;
+    }
+
+    void MovePlayer(const glm::vec3& position)
+    {
+        playerObject->transform().SetPosition(position);
+        engine::Physics::SyncTransforms();
+    }
+
+    // The player's weapon goes off now.
+    void PlayerFires(bool silenced = false)
+    {
+        weapon->silentShots = silenced;
+        weapon->shootStartTime = engine::Time::time();
+    }
+
+    // Runs until the condition holds, at most `seconds`; true when it did.
+    template <class Condition>
+    bool RunUntil(float seconds, Condition condition)
+    {
+        for (float t = 0.0f; t < seconds; t += engine::Runtime::kHeadlessFrameTime) {
+            if (condition()) return true;
+            runtime.Tick();
+        }
+        return condition();
+    }
+
+    static float FlatDistance(const glm::vec3& a, const glm::vec3& b)
+    {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
+
+    bool Targets(const AI& brain) const { return brain.target.get() == &playerObject->transform(); }
+    // It noticed a target and is after it.
+    static bool Chasing(const AI& brain) { return brain.IsRoutineRunning("AttackTarget"); }
+
+    engine::Runtime runtime;
+    GameControllerNormalMode* solo = nullptr;
+    engine::GameObject* playerObject = nullptr;
+    FPSPlayer* player = nullptr;
+    FPSRigidBodyWalker* walker = nullptr;
+    WeaponBehavior* weapon = nullptr;
+
+private:
+    std::unique_ptr<engine::KeyValueStore> previousStore_;
+};
+
+} // namespace game::testing
