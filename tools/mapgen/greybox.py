@@ -300,7 +300,8 @@ class Map:
         groups = [self.groups[n].json() for n in order if n in self.groups]
         groups += [g.json() for n, g in self.groups.items() if n not in order]
         players, enemies = self._spawn_objects()
-        templates = (["Templates/Enemies/Zombie"] if self.zombie else ["Templates/Enemies/Soldier"])
+        templates = (["Templates/Enemies/Zombie", "Templates/Enemies/ZombieRunner"] if self.zombie
+                     else ["Templates/Enemies/Soldier"])
         objects = [
             {"name": "Level", "components": level_components, "children": groups},
             {"name": "PlayerSpawns", "children": players},
