@@ -82,7 +82,8 @@ public:
     // Reloads may go on while sprinting.
     bool sprintReload = false;
     bool cancelSprint = false;
-    bool canRun = true;
+    // Running right now: sprinting on the ground with the legs moving.
+    bool canRun = false;
     bool moving = false;
     bool prone = false;
     bool proneMove = false;

@@ -58,11 +58,24 @@ public:
     bool grenadeHold = false;
     // Written by the crosshair; a set flag holds the trigger like a finger on the button.
     bool autoShoot = false;
-    // Dormant inputs: no touch control sets them, but the weapon reacts when something does.
+    // Dormant inputs: no touch control sets them; the keyboard, wheel and gamepad paths of the
+    // window client will, and the weapons, the inventory and the camera react when they do.
     bool meleePress = false;
     bool fireModePress = false;
     bool xboxDpadUpPress = false;
+    bool xboxDpadDownPress = false;
+    bool xboxDpadLeftPress = false;
+    bool xboxDpadRightPress = false;
     bool flashlightPress = false;
+    bool dropPress = false;
+    bool selectPrevPress = false;
+    bool selectNextPress = false;
+    bool selectGrenPress = false;
+    // Wheel travel this frame: positive up (next weapon), negative down (previous).
+    float mouseWheel = 0.0f;
+    bool toggleCameraHold = false;
+    bool toggleCameraDown = false;
+    bool usePress = false;
 
     // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
     // shows none when zoomed.
