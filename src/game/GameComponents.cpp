@@ -20,6 +20,7 @@
 #include "game/pickups/HealthPickup.h"
 #include "game/pickups/RanomPickUp.h"
 #include "game/weapons/WeaponChooseInGame.h"
+#include "game/weapons/WeaponChooseItemInGame.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -101,6 +102,7 @@ void RegisterGameComponents()
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
+    registry.Register<WeaponChooseItemInGame>("WeaponChooseItemInGame");
     registry.Register<CameraControl>("CameraControl");
     registry.Register<Ladder>("Ladder");
 }

@@ -6,7 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "game/hud/ChangeControlMotion.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/weapons/WeaponChooseInGame.h"
+#include "game/weapons/WeaponChooseItemInGame.h"
 
 #include <algorithm>
 #include <ostream>
@@ -561,6 +564,59 @@ TEST_F(InventoryTest, ASwitchLowersTheOldWeaponAndRaisesTheNewOneFromBelow)
     EXPECT_TRUE(zoomPicture->activeSelf()) << "the hidden picture is still known";
     FinishSwitch();
     EXPECT_TRUE(InState(rifle, "SprintBack"));
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(InventoryTest, ChooserListsOwnedAndNotOwnedWeaponsAndTapsOnlyTheOwned)
+{
+    archive().SetFirstWeaponIndex(kRifle);
+    PlayerWeapons& pw = StartInventory();
+    engine::GameObject* panel = engine::GameObject::Create("Chooser");
+    auto* chooser = panel->AddComponent<WeaponChooseInGame>();
+    chooser->ownedList = &engine::GameObject::Create("Owned", &panel->transform())->transform();
+    chooser->notOwnedList = &engine::GameObject::Create("NotOwned", &panel->transform())->transform();
+    engine::GameObject* itemTemplate = engine::GameObject::Create("Item");
+    auto* templateItem = itemTemplate->AddComponent<WeaponChooseItemInGame>();
+    templateItem->button = itemTemplate->AddComponent<engine::Button>();
+    templateItem->nameText = engine::GameObject::Create("Name", &itemTemplate->transform())->AddComponent<engine::Text>();
+    templateItem->lockMark = engine::GameObject::Create("Lock", &itemTemplate->transform());
+    itemTemplate->SetActive(false);
+    chooser->itemTemplate = itemTemplate;
+    runtime.Tick();
+
+    auto listed = [](engine::Transform* list) {
+        std::vector<std::string> names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names.push_back(list->GetChild(i)->gameObject().GetComponent<WeaponChooseItemInGame>()->nameText->text);
+        return names;
+    };
+    chooser->UpdateWeaponListInfos();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(listed(chooser->ownedList.get()), (Names{"Pistol", "Rifle"}));
+    EXPECT_EQ(listed(chooser->notOwnedList.get()), (Names{"Shotgun", "Sniper"})) << "the grenade is not held";
+
+    WeaponChooseItemInGame* shotgun = chooser->Items()[2].get();
+    ASSERT_EQ(shotgun->id, kShotgun);
+    EXPECT_TRUE(shotgun->lockMark->activeSelf());
+    EXPECT_FALSE(shotgun->button->interactable);
+    shotgun->button->Click();
+    EXPECT_EQ(pw.currentWeapon, kRifle);
+
+    // Taken from a pickup during the match: the next opening lists it as owned, without a second item.
+    weapons[kShotgun]->haveWeapon = true;
+    chooser->UpdateWeaponListInfos();
+    EXPECT_EQ(chooser->Items().size(), 4u);
+    EXPECT_EQ(listed(chooser->ownedList.get()), (Names{"Pistol", "Rifle", "Shotgun"}));
+    EXPECT_FALSE(shotgun->lockMark->activeSelf());
+    shotgun->button->Click();
+    EXPECT_EQ(pw.currentWeapon, kShotgun);
+    EXPECT_EQ(archive().GetFirstWeaponIndex(), kShotgun);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 } // namespace
