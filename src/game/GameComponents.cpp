@@ -17,6 +17,8 @@
 #include "game/effects/ZombieExplosion.h"
 #include "game/pickups/WeaponPickup.h"
 #include "game/pickups/AmmoPickup.h"
+#include "game/pickups/DrinkPickup.h"
+#include "game/pickups/FoodPickup.h"
 #include "game/pickups/HealthPickup.h"
 #include "game/pickups/RanomPickUp.h"
 #include "game/weapons/WeaponChooseInGame.h"
@@ -99,6 +101,8 @@ void RegisterGameComponents()
     registry.Register<LevelLoadFade>("LevelLoadFade");
     registry.Register<AmmoPickup>("AmmoPickup");
     registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<FoodPickup>("FoodPickup");
+    registry.Register<DrinkPickup>("DrinkPickup");
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");

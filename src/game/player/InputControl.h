@@ -75,7 +75,7 @@ public:
     float mouseWheel = 0.0f;
     bool toggleCameraHold = false;
     bool toggleCameraDown = false;
-    bool usePress = false;
+    bool useHold = false;
 
     // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
     // shows none when zoomed.
