@@ -77,6 +77,14 @@ public:
     bool toggleCameraDown = false;
     bool useHold = false;
 
+    // Run start: the sprint input starts a run only after walkToChangedRunTime seconds of
+    // walking forward with it held. No touch control holds it; the keyboard path will.
+    float walkToChangedRunTime = 1.0f;
+    bool isStartRunTimer = false;
+    bool isCanStartRun = false;
+    // When the current forward walk with the sprint input held began.
+    float walkMiddleTime = 0.0f;
+
     // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
     // shows none when zoomed.
     engine::Ref<engine::RectTransform> RootContent;
@@ -89,6 +97,8 @@ public:
     void Update() override;
 
     void OnSensitivityValueChanged(float value);
+    // The sprint input, once the run start allows it.
+    bool RunRequested() const { return sprintHold && isCanStartRun; }
     void ScaleContent();
 
     // Shortens a stick or pad vector by the dead zone, keeping its direction.
@@ -97,6 +107,8 @@ public:
     static void Describe(engine::FieldList<InputControl> fields);
 
 private:
+    void UpdateRunStart();
+
     bool subscribed_ = false;
 };
 
