@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/archive/ArchiveData.h"
+#include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -506,7 +507,11 @@ void PlayerWeapons::DropWeapon(int weapon)
 void PlayerWeapons::SpawnDropCopy(const WeaponBehavior& weapon, float strength)
 {
     const engine::Transform* camera = transform().parent();
-    const glm::vec3 origin = camera ? camera->position() : transform().position();
+    const auto* view = camera ? camera->gameObject().GetComponent<CameraControl>() : nullptr;
+    // A camera behind the player would throw the weapon from behind the player's back.
+    const glm::vec3 origin = view && view->thirdPerson && player_ ? player_->transform().position()
+                             : camera                             ? camera->position()
+                                                                  : transform().position();
     const glm::vec3 forward = player_ ? player_->transform().forward() : transform().forward();
     const glm::vec3 position = origin + forward * 0.25f - glm::vec3(0.0f, 0.25f, 0.0f);
     const glm::quat rotation = camera ? camera->rotation() : transform().rotation();

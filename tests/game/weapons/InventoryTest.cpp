@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "game/hud/ChangeControlMotion.h"
+#include "game/player/CameraControl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/weapons/WeaponChooseInGame.h"
@@ -617,6 +618,32 @@ TEST_F(InventoryTest, ChooserListsOwnedAndNotOwnedWeaponsAndTapsOnlyTheOwned)
     EXPECT_EQ(pw.currentWeapon, kShotgun);
     EXPECT_EQ(archive().GetFirstWeaponIndex(), kShotgun);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(InventoryTest, InThirdPersonViewADroppedWeaponLeavesFromThePlayerNotTheCamera)
+{
+    archive().SetFirstWeaponIndex(kRifle);
+    engine::GameObject* dropTemplate = engine::GameObject::Create("RifleDrop");
+    dropTemplate->SetActive(false);
+    weapons[kRifle]->weaponDropObj = dropTemplate;
+    camera->AddComponent<CameraControl>()->thirdPerson = true;
+    camera->transform().SetPosition(glm::vec3(0.0f, 3.0f, -2.5f));
+    player->transform().SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+    PlayerWeapons& pw = StartInventory();
+    Settle();
+    pw.DropWeapon(kRifle);
+    engine::GameObject* copy = nullptr;
+    for (engine::GameObject* object : engine::GameObject::AllObjects())
+        if (object != dropTemplate && object->name().rfind("RifleDrop", 0) == 0) copy = object;
+    ASSERT_NE(copy, nullptr);
+    const glm::vec3 expected(0.0f, 0.75f, 0.25f);
+    EXPECT_LT(glm::distance(glm::vec3(copy->transform().position()), expected), 1e-3f);
 }
 
 } // namespace
