@@ -55,7 +55,8 @@ void CameraControl::PlaceBehindPlayer()
     // The shoulder offset grows with the distance, so the way back ends exactly at the eyes.
     const float share = thirdPersonDistance > 0.0f ? zoomDistance / thirdPersonDistance : 1.0f;
     const glm::vec3 head = glm::vec3(body->position()) + glm::vec3(0.0f, eyes, 0.0f);
-    const glm::vec3 pivot = head + (glm::vec3(0.0f, thirdPersonHeight, 0.0f) + view * glm::vec3(thirdPersonSide, 0.0f, 0.0f)) * share;
+    const glm::vec3 shoulder = glm::vec3(0.0f, thirdPersonHeight, 0.0f) + view * glm::vec3(thirdPersonSide, 0.0f, 0.0f);
+    const glm::vec3 pivot = head + shoulder * share;
     const glm::vec3 back = view * glm::vec3(0.0f, 0.0f, -1.0f);
     float distance = zoomDistance;
     engine::RaycastHit wall;

@@ -212,7 +212,8 @@ engine::SpriteHandle FPSPlayer::PickupIcon(const engine::Collider& usable) const
         weaponPickup && weaponPickup->weaponObj ? weaponPickup->weaponObj->GetComponentInChildren<WeaponBehavior>(true)
                                                 : nullptr;
     if (!offered) return pickupReticle;
-    if (offered->haveWeapon || offered->dropWillDupe) return weaponPickup->removeOnUse ? pickupReticle : noPickupReticle;
+    if (offered->haveWeapon || offered->dropWillDupe)
+        return weaponPickup->removeOnUse ? pickupReticle : noPickupReticle;
     const PlayerWeapons* inventory = weaponPickup->PlayerWeaponsComponent.get();
     const bool replaces = inventory && inventory->totalWeapons == inventory->maxWeapons && offered->addsToTotalWeaps;
     return replaces && useSwapReticle ? swapReticle : pickupReticle;

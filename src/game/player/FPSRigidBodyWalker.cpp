@@ -369,8 +369,8 @@ bool FPSRigidBodyWalker::LiftOntoStep(const glm::vec3& moveDirection)
     if (engine::Vector3::Angle(edge.normal, kUp) <= slopeLimit) return false;
     // ...with a top low enough to stand on, just past the edge.
     engine::RaycastHit top;
-    const glm::vec3 above =
-        glm::vec3(edge.point.x, feet + maxStepHeight + kStepSkin, edge.point.z) + moveDirection * (capsuleRadius * 0.2f);
+    const glm::vec3 pastEdge = glm::vec3(edge.point) + moveDirection * (capsuleRadius * 0.2f);
+    const glm::vec3 above(pastEdge.x, feet + maxStepHeight + kStepSkin, pastEdge.z);
     if (!engine::Physics::Raycast(above, kDown, top, maxStepHeight + kStepSkin, kClipMask,
                                   engine::QueryTriggerInteraction::Ignore, {capsule_.get()}))
         return false;

@@ -47,9 +47,15 @@ protected:
     }
 };
 
-TEST_P(ConsumableTest, FoodLowersHungerAndHealsALittle) { Run<FoodPickup>(&FPSPlayer::usePlayerHunger, &FPSPlayer::hungerPoints); }
+TEST_P(ConsumableTest, FoodLowersHungerAndHealsALittle)
+{
+    Run<FoodPickup>(&FPSPlayer::usePlayerHunger, &FPSPlayer::hungerPoints);
+}
 
-TEST_P(ConsumableTest, DrinkLowersThirstAndHealsALittle) { Run<DrinkPickup>(&FPSPlayer::usePlayerThirst, &FPSPlayer::thirstPoints); }
+TEST_P(ConsumableTest, DrinkLowersThirstAndHealsALittle)
+{
+    Run<DrinkPickup>(&FPSPlayer::usePlayerThirst, &FPSPlayer::thirstPoints);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Pickups, ConsumableTest,

@@ -188,7 +188,9 @@ TEST_F(InventoryTest, GrenadeCyclingSkipsTypesWithoutGrenadesAndShowsTheChoice)
     weapons[kShotgun]->haveWeapon = false; // not owned
     weapons[kSniper]->haveWeapon = true;
     weapons[kSniper]->ammo = 2;
-    pw.CycleGrenade();
+    input->selectGrenPress = true;
+    runtime.Tick();
+    input->selectGrenPress = false;
     EXPECT_EQ(pw.currentGrenade, 2);
     EXPECT_EQ(pw.grenadeWeapon, kSniper);
     EXPECT_EQ(pw.GrenadeWeaponBehaviorComponent.get(), weapons[kSniper]);
@@ -535,8 +537,9 @@ TEST_F(InventoryTest, ASwitchLowersTheOldWeaponAndRaisesTheNewOneFromBelow)
     engine::GameObject* zoomPicture = engine::GameObject::Create("ZoomPicture");
     zoomPicture->SetTag("Zoom");
     auto* aim = player->GetComponent<Ironsights>();
-    PlayerWeapons& pw = StartInventory(
-        [](PlayerWeapons& p) { p.changesnd = std::make_shared<const engine::AudioClip>("change", 1, 48000, std::vector<float>(4800, 0.0f)); });
+    PlayerWeapons& pw = StartInventory([](PlayerWeapons& p) {
+        p.changesnd = std::make_shared<const engine::AudioClip>("change", 1, 48000, std::vector<float>(4800, 0.0f));
+    });
     runtime.Tick();
     EXPECT_TRUE(InState(rifle, "IdleForward")) << "the first weapon of the match comes up without a switch";
     Settle();
