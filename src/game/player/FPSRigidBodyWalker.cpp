@@ -186,7 +186,7 @@ void FPSRigidBodyWalker::UpdateSprint()
     sprintActive = sprintRequested_ && SprintPossible();
     UpdateStamina(engine::Time::deltaTime());
     canRun = sprintActive && moving && grounded;
-    // A reload asked for while running could not start; it gets its chance now.
+    // No reload starts while running; the held weapon gets its chance to reload once the run ends.
     if (wasSprinting && !sprintActive && player_)
         if (WeaponBehavior* held = player_->WeaponBehaviorComponent.get()) held->CheckForReload();
 }
