@@ -59,7 +59,8 @@ public:
     // Written by the crosshair; a set flag holds the trigger like a finger on the button.
     bool autoShoot = false;
     // Dormant inputs: no touch control sets them; the keyboard, wheel and gamepad paths of the
-    // window client will, and the weapons, the inventory and the camera react when they do.
+    // window client will, and the weapons, the inventory and the camera react when they do. A
+    // Press or Down flag and the wheel hold for the one frame of the press, a Hold flag while held.
     bool meleePress = false;
     bool fireModePress = false;
     bool xboxDpadUpPress = false;
