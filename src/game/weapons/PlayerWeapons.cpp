@@ -266,7 +266,8 @@ engine::Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool
     // Refused before anything changes, so the held weapon stays exactly as it was.
     if (!CanSelect(index, isOffhandThrow)) co_return;
     engine::Animator* outgoing = WeaponAnimator(currentWeapon);
-    WeaponBehavior* target = WeaponAt(index);
+    // Held by reference: the weapon may be gone once the lowering is over.
+    const engine::Ref<WeaponBehavior> target = WeaponAt(index);
     CurrentWeaponBehaviorComponent = target;
     ShowZoomPicture(target->canZoom);
     if (index != 0)
@@ -303,6 +304,7 @@ engine::Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool
         if (ironsights_)
             ironsights_->switchMove = isOffhandThrow || !target->verticalWeapon ? kSwitchMoveLow : kSwitchMoveUpright;
         co_await engine::Wait(kSwitchLowerTime);
+        if (!target || !weaponOrder[static_cast<std::size_t>(index)]) co_return;
     }
 
     for (std::size_t i = 0; i < weaponOrder.size(); ++i) {
