@@ -19,9 +19,12 @@
 #include "game/effects/ZombieExplosion.h"
 #include "game/pickups/WeaponPickup.h"
 #include "game/pickups/AmmoPickup.h"
+#include "game/pickups/DrinkPickup.h"
+#include "game/pickups/FoodPickup.h"
 #include "game/pickups/HealthPickup.h"
 #include "game/pickups/RanomPickUp.h"
 #include "game/weapons/WeaponChooseInGame.h"
+#include "game/weapons/WeaponChooseItemInGame.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -102,9 +105,12 @@ void RegisterGameComponents()
     registry.Register<LevelLoadFade>("LevelLoadFade");
     registry.Register<AmmoPickup>("AmmoPickup");
     registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<FoodPickup>("FoodPickup");
+    registry.Register<DrinkPickup>("DrinkPickup");
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
+    registry.Register<WeaponChooseItemInGame>("WeaponChooseItemInGame");
     registry.Register<CameraControl>("CameraControl");
     registry.Register<Ladder>("Ladder");
 }

@@ -9,6 +9,8 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/SceneManager.h"
 #include "engine/core/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -22,6 +24,8 @@
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
+#include "game/pickups/Pickup.h"
+#include "game/pickups/WeaponPickup.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
 #include "game/player/LevelLoadFade.h"
@@ -54,6 +58,9 @@ constexpr float levelFadeInLength = 1.5f;
 constexpr float restartFadeLength = 1.2f;
 // The talent that raises the armour.
 constexpr int shieldTalent = 12;
+constexpr const char* usableTag = "Usable";
+// A use tap is a press and release this close together, acted on this soon after the press.
+constexpr float useTapLength = 0.4f;
 
 } // namespace
 
@@ -132,6 +139,7 @@ void FPSPlayer::Update()
         const InputControl* input = GetComponent<InputControl>();
         if (input && input->bulletTimePress) ToggleBulletTime();
     }
+    UpdateUseInput();
     Regenerate();
     UpdateHitmarker();
     UpdateLowHealthSound();
@@ -140,6 +148,76 @@ void FPSPlayer::Update()
 
 // After every Update, so that the death camera has the last word over the look's own turning.
 void FPSPlayer::LateUpdate() { LookAtKiller(); }
+
+void FPSPlayer::UpdateUseInput()
+{
+    const InputControl* input = GetComponent<InputControl>();
+    const bool held = input && input->useHold;
+    if (held == useHeld) return;
+    useHeld = held;
+    if (held) {
+        usePressTime = engine::Time::time();
+    } else {
+        useReleaseTime = engine::Time::time();
+        pickUpBtnState = true;
+    }
+}
+
+void FPSPlayer::OnCollisionStay(const engine::Collision& collision)
+{
+    if (collision.collider) TouchUsable(*collision.collider);
+}
+
+void FPSPlayer::OnCollisionExit(const engine::Collision& collision)
+{
+    if (collision.collider) LeaveUsable(*collision.collider);
+}
+
+void FPSPlayer::OnTriggerStay(engine::Collider& other) { TouchUsable(other); }
+
+void FPSPlayer::OnTriggerExit(engine::Collider& other) { LeaveUsable(other); }
+
+void FPSPlayer::TouchUsable(engine::Collider& usable)
+{
+    if (!usable.gameObject().CompareTag(usableTag)) return;
+    objToPickup = &usable;
+    canPickUp = true;
+    const float now = engine::Time::time();
+    const bool tapped = std::abs(useReleaseTime - usePressTime) < useTapLength && now < usePressTime + useTapLength;
+    if (!pickUpBtnState || !tapped) {
+        pickupTex = PickupIcon(usable);
+        return;
+    }
+    // Every pickup on the object and above it takes the use; an object with none ignores it.
+    for (engine::Transform* level = &usable.transform(); level; level = level->parent())
+        for (Pickup* pickup : level->gameObject().GetComponents<Pickup>()) pickup->PickUpItem();
+    pickUpBtnState = false;
+    if (FPSWalkerComponent) FPSWalkerComponent->cancelSprint = true;
+    objToPickup = nullptr;
+    usePressTime = -8.0f;
+    canPickUp = false;
+}
+
+void FPSPlayer::LeaveUsable(const engine::Collider& usable)
+{
+    if (objToPickup.get() != &usable) return;
+    objToPickup = nullptr;
+    canPickUp = false;
+}
+
+engine::SpriteHandle FPSPlayer::PickupIcon(const engine::Collider& usable) const
+{
+    const WeaponPickup* weaponPickup = usable.GetComponentInParent<WeaponPickup>();
+    const WeaponBehavior* offered =
+        weaponPickup && weaponPickup->weaponObj ? weaponPickup->weaponObj->GetComponentInChildren<WeaponBehavior>(true)
+                                                : nullptr;
+    if (!offered) return pickupReticle;
+    if (offered->haveWeapon || offered->dropWillDupe)
+        return weaponPickup->removeOnUse ? pickupReticle : noPickupReticle;
+    const PlayerWeapons* inventory = weaponPickup->PlayerWeaponsComponent.get();
+    const bool replaces = inventory && inventory->totalWeapons == inventory->maxWeapons && offered->addsToTotalWeaps;
+    return replaces && useSwapReticle ? swapReticle : pickupReticle;
+}
 
 void FPSPlayer::Regenerate()
 {
@@ -511,7 +589,13 @@ void FPSPlayer::Describe(engine::FieldList<FPSPlayer> fields)
         .Field("sloMoMoveSpeed", &FPSPlayer::sloMoMoveSpeed)
         .Field("enterBulletTimeFx", &FPSPlayer::enterBulletTimeFx)
         .Field("exitBulletTimeFx", &FPSPlayer::exitBulletTimeFx)
-        .Field("levelLoadFadeRef", &FPSPlayer::levelLoadFadeRef);
+        .Field("levelLoadFadeRef", &FPSPlayer::levelLoadFadeRef)
+        .Field("usePlayerHunger", &FPSPlayer::usePlayerHunger)
+        .Field("usePlayerThirst", &FPSPlayer::usePlayerThirst)
+        .Field("pickupReticle", &FPSPlayer::pickupReticle)
+        .Field("swapReticle", &FPSPlayer::swapReticle)
+        .Field("noPickupReticle", &FPSPlayer::noPickupReticle)
+        .Field("useSwapReticle", &FPSPlayer::useSwapReticle);
 }
 
 } // namespace game

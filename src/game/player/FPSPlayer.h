@@ -6,12 +6,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+#include "engine/ui/Sprite.h"
 #include "game/enemies/KillType.h"
 
 #include <memory>
 
 namespace engine {
 class AudioSource;
+class Collider;
 class Transform;
 } // namespace engine
 
@@ -40,12 +42,15 @@ public:
     float healthRegenDelay = 7.0f;
     float healthRegenRate = 25.0f;
     float timeLastDamaged = 0.0f;
-    // Food and drink points, kept for the pickups; nothing in a match drains them.
+    // How hungry and thirsty the player is, lowered by food and drink; nothing in a match raises
+    // them, so a player starts and stays sated unless a level drives them.
+    bool usePlayerHunger = false;
+    bool usePlayerThirst = false;
     float maxHungerPoints = 100.0f;
-    float hungerPoints = 100.0f;
+    float hungerPoints = 0.0f;
     float lastHungerTime = 0.0f;
     float maxThirstPoints = 100.0f;
-    float thirstPoints = 100.0f;
+    float thirstPoints = 0.0f;
     float lastThirstTime = 0.0f;
     bool activeDie = false;
     bool restarting = false;
@@ -100,6 +105,20 @@ public:
     engine::Ref<engine::AudioSource> otherfx;
     engine::Ref<engine::AudioSource> hitmarkfx;
 
+    // Touching an object tagged "Usable": a quick tap of the use input takes it; meanwhile the
+    // crosshair shows what using it would do.
+    engine::Ref<engine::Collider> objToPickup;
+    bool canPickUp = false;
+    // Re-armed by letting go of the use input, so that one tap takes one item.
+    bool pickUpBtnState = true;
+    float usePressTime = -8.0f;
+    float useReleaseTime = -8.0f;
+    engine::SpriteHandle pickupTex;
+    engine::SpriteHandle pickupReticle;
+    engine::SpriteHandle swapReticle;
+    engine::SpriteHandle noPickupReticle;
+    bool useSwapReticle = true;
+
     engine::Ref<FPSRigidBodyWalker> FPSWalkerComponent;
     engine::Ref<SmoothMouseLook> MouseLookComponent;
     // The held weapon, kept current by the inventory.
@@ -112,6 +131,10 @@ public:
     // The bullet-time button switches it on and off by hand.
     void ToggleBulletTime();
     void OnDestroy() override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     // `targetId` is the attacker's place in the match's fighter list, -1 for the environment.
     void ApplyDamage(float damage, int targetId, engine::Transform* attacker, bool isMeleeAttack, KillType killType);
@@ -138,6 +161,11 @@ public:
 
 private:
     void IgnoreCollisions();
+    void UpdateUseInput();
+    void TouchUsable(engine::Collider& usable);
+    void LeaveUsable(const engine::Collider& usable);
+    // The crosshair icon for using `usable`.
+    engine::SpriteHandle PickupIcon(const engine::Collider& usable) const;
     void TakeArmour();
     bool IsTeamMate(int targetId) const;
     void TakePoints(float damage);
@@ -161,6 +189,7 @@ private:
     bool revivalPending = false;
     bool deathSoundPlayed = false;
     bool subscribed = false;
+    bool useHeld = false;
 };
 
 } // namespace game

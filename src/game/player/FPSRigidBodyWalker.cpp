@@ -20,6 +20,7 @@
 #include "game/player/InputControl.h"
 #include "game/player/Ladder.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/weapons/WeaponBehavior.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,12 @@ constexpr float kInputDeadZone = 0.1f;
 constexpr float kAirControlTime = 0.45f;
 constexpr float kDrownDamageInterval = 1.75f;
 constexpr const char* kWaterTag = "Water";
+// Rises smaller than this are the floor's own unevenness, not a step.
+constexpr float kStepSkin = 0.02f;
+// Tap or hold, like the zoom: how long a press may last and still only toggle the sprint.
+constexpr float kToggleOnlyDelay = 999.0f;
+constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 float Gravity() { return std::abs(engine::Physics::gravity().y); }
 
@@ -70,6 +77,13 @@ void FPSRigidBodyWalker::Start()
     capsuleCheckRadius = capsuleRadius * 0.9f;
     lowpos_ = transform().position().y;
     fallStartHeight_ = transform().position().y;
+    staminaForSprintAmt = staminaForSprint;
+    baseCamDampSpeed_ = camDampSpeed;
+    if (sprintMode < hold || sprintMode > both) {
+        engine::Log::Error("FPSRigidBodyWalker on '{}': field 'sprintMode' is {}, not 0, 1 or 2; using 2",
+                           gameObject().name(), sprintMode);
+        sprintMode = both;
+    }
     UpdateAirState(grounded);
 }
 
@@ -108,7 +122,9 @@ void FPSRigidBodyWalker::Update()
         if (camera) camera->SetRotation(cameraRotation);
     }
 
+    UpdateSprintRequest();
     Crouch();
+    UpdateSprint();
 
     const bool wasMoving = moving;
     moving = std::abs(input_->moveX) > 0.15f || std::abs(input_->moveY) > 0.15f;
@@ -119,14 +135,76 @@ void FPSRigidBodyWalker::Update()
     }
 
     Jump();
+    SmoothCamera();
+}
 
-    // The camera eases toward the posture's eye height when it hangs under the body.
-    if (look_ && look_->View().parent() == &transform()) {
-        glm::vec3 local = look_->View().localPosition();
-        const float fraction = std::min(1.0f, engine::Time::deltaTime() / std::max(camDampSpeed, 1e-3f));
-        local.y = engine::Mathf::Lerp(local.y, midPos, fraction);
-        look_->View().SetLocalPosition(local);
+void FPSRigidBodyWalker::SmoothCamera()
+{
+    // Only a camera hanging under the body follows the posture's eye height; a third-person
+    // camera is placed by the camera component.
+    if (!look_ || look_->View().parent() != &transform() || (cameraControl_ && cameraControl_->thirdPerson)) return;
+    engine::Transform& view = look_->View();
+    glm::vec3 local = view.localPosition();
+    local.y = engine::Mathf::SmoothDamp(local.y, midPos, camHeightVelocity_, std::max(camDampSpeed, 1e-3f),
+                                        engine::Time::deltaTime());
+    view.SetLocalPosition(local);
+    // The slower easing of a stand-up lasts until the camera is up.
+    if (std::abs(local.y - standingCamHeight) < 0.01f) camDampSpeed = baseCamDampSpeed_;
+}
+
+void FPSRigidBodyWalker::UpdateSprintRequest()
+{
+    const bool held = input_->RunRequested();
+    const float now = engine::Time::time();
+    if (held && !sprintHeld_) {
+        // A fresh press is a fresh request, whatever cancelled the last sprint.
+        cancelSprint = false;
+        sprintPressTime_ = now;
+        sprintRequested_ = !sprintRequested_;
+    } else if (!held && sprintHeld_) {
+        const float toggleDelay = sprintMode == hold ? 0.0f : (sprintMode == toggle ? kToggleOnlyDelay : sprintDelay);
+        if (now - sprintPressTime_ > toggleDelay) sprintRequested_ = false;
     }
+    sprintHeld_ = held;
+    if (cancelSprint) sprintRequested_ = false;
+}
+
+bool FPSRigidBodyWalker::SprintPossible() const
+{
+    const bool alive = !player_ || (player_->hitPoints >= 1.0f && !player_->restarting);
+    const bool zoomed = player_ && player_->zoomed;
+    const bool direction = forwardSprintOnly ? inputY > kInputDeadZone : moving;
+    const bool rested = !sprintRegenWait || engine::Time::time() - staminaOutTime_ > sprintRegenTime;
+    const bool stamina = !limitedSprint || (staminaForSprintAmt > 0.0f && rested);
+    return allowSprinting && alive && grounded && !crouched && !prone && !climbing && !swimming && !zoomed &&
+           direction && stamina;
+}
+
+void FPSRigidBodyWalker::UpdateSprint()
+{
+    const bool wasSprinting = sprintActive;
+    sprintActive = sprintRequested_ && SprintPossible();
+    UpdateStamina(engine::Time::deltaTime());
+    canRun = sprintActive && moving && grounded;
+    // No reload starts while running; the held weapon gets its chance to reload once the run ends.
+    if (wasSprinting && !sprintActive && player_)
+        if (WeaponBehavior* held = player_->WeaponBehaviorComponent.get()) held->CheckForReload();
+}
+
+void FPSRigidBodyWalker::UpdateStamina(float step)
+{
+    if (!limitedSprint) return;
+    if (sprintActive && moving) {
+        staminaForSprintAmt -= step;
+        if (staminaForSprintAmt > 0.0f) return;
+        staminaForSprintAmt = 0.0f;
+        staminaOutTime_ = engine::Time::time();
+        sprintRequested_ = false;
+        sprintActive = false;
+        return;
+    }
+    if (sprintRegenWait && engine::Time::time() - staminaOutTime_ <= sprintRegenTime) return;
+    staminaForSprintAmt = std::min(staminaForSprint, staminaForSprintAmt + step);
 }
 
 void FPSRigidBodyWalker::Crouch()
@@ -145,7 +223,7 @@ void FPSRigidBodyWalker::Crouch()
             lastCrouchTime_ = now;
         }
     }
-    if (!held && crouched && (sprintActive || climbing || swimming) && HasHeadroom()) crouched = false;
+    if (!held && crouched && (sprintRequested_ || climbing || swimming) && HasHeadroom()) crouched = false;
 }
 
 void FPSRigidBodyWalker::Jump()
@@ -199,8 +277,8 @@ void FPSRigidBodyWalker::ProbeGround()
                                                                   reach, kClipMask, engine::QueryTriggerInteraction::Ignore,
                                                                   {capsule_.get()});
     const bool wasGrounded = grounded;
-    grounded = hitGround || climbing || swimming;
     const float now = engine::Time::time();
+    grounded = hitGround || climbing || swimming || now - lastStepTime < kStepGroundedTime;
     if (!grounded) {
         if (wasGrounded) {
             airStartTime_ = now;
@@ -262,6 +340,57 @@ bool FPSRigidBodyWalker::ForwardBlocked(const glm::vec3& moveDirection) const
     return (grounded && !loose) || recentlyLeftGround;
 }
 
+void FPSRigidBodyWalker::ClimbStep(const glm::vec3& moveDirection)
+{
+    const float now = engine::Time::time();
+    const bool canStart = steppingUp_ || now - stepEndTime_ >= stepDelay;
+    const bool able = canStart && grounded && !climbing && !swimming && glm::length(moveDirection) > 0.5f;
+    if (able && LiftOntoStep(moveDirection)) {
+        steppingUp_ = true;
+        lastStepTime = now;
+    } else if (steppingUp_) {
+        steppingUp_ = false;
+        stepEndTime_ = now;
+    }
+}
+
+bool FPSRigidBodyWalker::LiftOntoStep(const glm::vec3& moveDirection)
+{
+    const glm::vec3 position = transform().position();
+    const float feet = FeetHeight();
+    // An edge in the way at the feet...
+    engine::RaycastHit edge;
+    const glm::vec3 low(position.x, feet + kStepSkin * 2.0f, position.z);
+    if (!engine::Physics::Raycast(low, moveDirection, edge, capsuleRadius + stepDist, kClipMask,
+                                  engine::QueryTriggerInteraction::Ignore, {capsule_.get()}))
+        return false;
+    // Loose objects are pushed, and slopes walked up, rather than stepped onto.
+    if (edge.collider && edge.collider->attachedRigidbody()) return false;
+    if (engine::Vector3::Angle(edge.normal, kUp) <= slopeLimit) return false;
+    // ...with a top low enough to stand on, just past the edge.
+    engine::RaycastHit top;
+    const glm::vec3 pastEdge = glm::vec3(edge.point) + moveDirection * (capsuleRadius * 0.2f);
+    const glm::vec3 above(pastEdge.x, feet + maxStepHeight + kStepSkin, pastEdge.z);
+    if (!engine::Physics::Raycast(above, kDown, top, maxStepHeight + kStepSkin, kClipMask,
+                                  engine::QueryTriggerInteraction::Ignore, {capsule_.get()}))
+        return false;
+    const float rise = top.point.y - feet;
+    if (rise <= kStepSkin || rise > maxStepHeight) return false;
+    // The raised capsule must fit.
+    const float lift = std::min(stepHeight, rise + kStepSkin);
+    const glm::vec3 raisedFeet(position.x, feet + lift, position.z);
+    const float radius = capsuleCheckRadius;
+    if (engine::Physics::CheckCapsule(raisedFeet + glm::vec3(0.0f, capsuleRadius + kStepSkin, 0.0f),
+                                      raisedFeet + glm::vec3(0.0f, capsule_->height() - radius, 0.0f), radius,
+                                      kClipMask, engine::QueryTriggerInteraction::Ignore, {capsule_.get()}))
+        return false;
+    transform().SetPosition(position + glm::vec3(0.0f, lift, 0.0f));
+    glm::vec3 velocity = body_->velocity();
+    velocity.y = std::max(velocity.y, 0.0f);
+    body_->SetVelocity(velocity);
+    return true;
+}
+
 void FPSRigidBodyWalker::CheckSteepSlope(const glm::vec3& moveDirection)
 {
     const glm::vec3 position = transform().position();
@@ -297,6 +426,7 @@ void FPSRigidBodyWalker::FixedUpdate()
 
     const float lerp = std::min(1.0f, step * (swimming ? 3.0f : InputLerpSpeed));
     const glm::vec3 direction = MoveDirection();
+    ClimbStep(direction);
     if (!climbing && inputY > -kInputDeadZone && ForwardBlocked(direction)) inputY = 0.0f;
     inputXSmoothed = engine::Mathf::Lerp(inputXSmoothed, inputX, lerp);
     inputYSmoothed = engine::Mathf::Lerp(inputYSmoothed, inputY, lerp);
@@ -331,7 +461,9 @@ void FPSRigidBodyWalker::ApplyGroundControl()
     if (rayTooSteep && capsuleTooSteep && !climbing && !swimming) return;
 
     const glm::vec3 local(inputXSmoothed * limitStrafeSpeed, 0.0f, inputYSmoothed * limitStrafeSpeed);
-    const glm::vec3 target = glm::vec3(transform().rotation() * local) * 2.0f;
+    // Running covers ground faster than walking by the ratio of their speeds.
+    const float run = sprintActive && walkSpeed > 0.0f ? sprintSpeed / walkSpeed : 1.0f;
+    const glm::vec3 target = glm::vec3(transform().rotation() * local) * 2.0f * run;
     const glm::vec3 velocity = body_->velocity();
     glm::vec3 change = target - velocity;
     change.x = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
@@ -511,6 +643,18 @@ void FPSRigidBodyWalker::Describe(engine::FieldList<FPSRigidBodyWalker> fields)
         .Field("crouchingCapsuleHeight", &FPSRigidBodyWalker::crouchingCapsuleHeight)
         .Field("maxVelocityChange", &FPSRigidBodyWalker::maxVelocityChange)
         .Field("forwardSprintOnly", &FPSRigidBodyWalker::forwardSprintOnly)
+        .Field("allowSprinting", &FPSRigidBodyWalker::allowSprinting)
+        .Field("sprintMode", &FPSRigidBodyWalker::sprintMode)
+        .Field("sprintDelay", &FPSRigidBodyWalker::sprintDelay)
+        .Field("limitedSprint", &FPSRigidBodyWalker::limitedSprint)
+        .Field("sprintRegenWait", &FPSRigidBodyWalker::sprintRegenWait)
+        .Field("sprintRegenTime", &FPSRigidBodyWalker::sprintRegenTime)
+        .Field("staminaForSprint", &FPSRigidBodyWalker::staminaForSprint)
+        .Field("maxStepHeight", &FPSRigidBodyWalker::maxStepHeight)
+        .Field("stepHeight", &FPSRigidBodyWalker::stepHeight)
+        .Field("stepDelay", &FPSRigidBodyWalker::stepDelay)
+        .Field("stepDist", &FPSRigidBodyWalker::stepDist)
+        .Field("camDampSpeed", &FPSRigidBodyWalker::camDampSpeed)
         .Field("capsuleRadius", &FPSRigidBodyWalker::capsuleRadius)
         .Field("jumpSnd", &FPSRigidBodyWalker::jumpSnd)
         .Field("gaspSnd", &FPSRigidBodyWalker::gaspSnd);

@@ -33,6 +33,10 @@ public:
     static constexpr int kClipMask = ~((1 << 8) | (1 << 11) | (1 << 18));
     // How far below the capsule's bottom ground still counts as under the feet.
     static constexpr float kGroundSkin = 0.1f;
+    // After a step-up the body may hang clear of the floor this long and still count as grounded.
+    static constexpr float kStepGroundedTime = 0.3f;
+
+    enum sprintType { hold = 0, toggle = 1, both = 2 };
 
     float walkSpeed = 4.0f;
     float sprintSpeed = 9.0f;
@@ -47,6 +51,26 @@ public:
     float proneSpeedPercentage = 0.45f;
     float strafeSpeedPercentage = 0.8f;
     float zoomSpeedPercentage = 0.6f;
+    bool allowSprinting = true;
+    // Hold runs while the sprint input is held, toggle starts and stops with each press, both
+    // toggles on a tap and runs only while held when held longer than sprintDelay.
+    int sprintMode = both;
+    float sprintDelay = 0.4f;
+    // Sprinting spends stamina: staminaForSprint seconds of it, refilled at one second per second
+    // of not sprinting; once it has run out, sprintRegenWait holds the refill off for
+    // sprintRegenTime seconds.
+    bool limitedSprint = true;
+    bool sprintRegenWait = true;
+    float sprintRegenTime = 3.0f;
+    float staminaForSprint = 5.0f;
+    float staminaForSprintAmt = 5.0f;
+    // Steps up to maxStepHeight are climbed by lifting the body at most stepHeight per physics
+    // step; one is looked for stepDist ahead of the capsule, and stepDelay after the last one.
+    float maxStepHeight = 0.8f;
+    float stepHeight = 0.17f;
+    float stepDelay = 0.1f;
+    float stepDist = 0.3f;
+    float lastStepTime = -10.0f;
     bool allowJumping = true;
     bool allowCrouch = true;
     bool lowerGunForSwim = true;
@@ -82,7 +106,8 @@ public:
     // Reloads may go on while sprinting.
     bool sprintReload = false;
     bool cancelSprint = false;
-    bool canRun = true;
+    // Running right now: sprinting on the ground with the legs moving.
+    bool canRun = false;
     bool moving = false;
     bool prone = false;
     bool proneMove = false;
@@ -147,8 +172,16 @@ public:
     static void Describe(engine::FieldList<FPSRigidBodyWalker> fields);
 
 private:
+    void UpdateSprintRequest();
+    void UpdateSprint();
+    void UpdateStamina(float step);
+    bool SprintPossible() const;
     void Crouch();
     void Jump();
+    void ClimbStep(const glm::vec3& moveDirection);
+    // Lifts the body one stretch onto a step ahead; false when there is none to climb.
+    bool LiftOntoStep(const glm::vec3& moveDirection);
+    void SmoothCamera();
     void ProbeGround();
     void CheckSteepSlope(const glm::vec3& moveDirection);
     bool ForwardBlocked(const glm::vec3& moveDirection) const;
@@ -171,6 +204,15 @@ private:
     engine::Ref<CameraControl> cameraControl_;
     engine::Ref<engine::Collider> water_;
     bool crouchHeld_ = false;
+    bool sprintHeld_ = false;
+    bool sprintRequested_ = false;
+    float sprintPressTime_ = -10.0f;
+    float staminaOutTime_ = -100.0f;
+    bool steppingUp_ = false;
+    float stepEndTime_ = -10.0f;
+    float camHeightVelocity_ = 0.0f;
+    // The camera's own damping, which a stand-up slows for a moment.
+    float baseCamDampSpeed_ = 0.1f;
     float lastCrouchTime_ = -10.0f;
     float airStartTime_ = 0.0f;
     float fallStartHeight_ = 0.0f;

@@ -98,7 +98,23 @@ void InputControl::Update()
     jumpHold = TouchInput::GetButton(kJumpButton);
     jumpPress = TouchInput::GetButtonDown(kJumpButton);
     bulletTimePress = TouchInput::GetButtonDown(kBulletTimeButton);
+    UpdateRunStart();
     ScaleContent();
+}
+
+void InputControl::UpdateRunStart()
+{
+    if (!sprintHold || moveY <= 0.0f) {
+        isStartRunTimer = false;
+        isCanStartRun = false;
+        return;
+    }
+    const float now = engine::Time::time();
+    if (!isStartRunTimer) {
+        isStartRunTimer = true;
+        walkMiddleTime = now;
+    }
+    isCanStartRun = now - walkMiddleTime >= walkToChangedRunTime;
 }
 
 void InputControl::ScaleContent()
@@ -128,6 +144,7 @@ void InputControl::Describe(engine::FieldList<InputControl> fields)
         .Field("moveOffset", &InputControl::moveOffset)
         .Field("lookOffset", &InputControl::lookOffset)
         .Field("MouseLookSensitivity", &InputControl::MouseLookSensitivity)
+        .Field("walkToChangedRunTime", &InputControl::walkToChangedRunTime)
         .Field("RootContent", &InputControl::RootContent)
         .Field("ScaleLerp", &InputControl::ScaleLerp)
         .Field("OnAimScaleAmount", &InputControl::OnAimScaleAmount)

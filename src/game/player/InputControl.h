@@ -58,11 +58,33 @@ public:
     bool grenadeHold = false;
     // Written by the crosshair; a set flag holds the trigger like a finger on the button.
     bool autoShoot = false;
-    // Dormant inputs: no touch control sets them, but the weapon reacts when something does.
+    // Dormant inputs: no touch control sets them; the keyboard, wheel and gamepad paths of the
+    // window client will, and the weapons, the inventory and the camera react when they do. A
+    // Press or Down flag and the wheel hold for the one frame of the press, a Hold flag while held.
     bool meleePress = false;
     bool fireModePress = false;
     bool xboxDpadUpPress = false;
+    bool xboxDpadDownPress = false;
+    bool xboxDpadLeftPress = false;
+    bool xboxDpadRightPress = false;
     bool flashlightPress = false;
+    bool dropPress = false;
+    bool selectPrevPress = false;
+    bool selectNextPress = false;
+    bool selectGrenPress = false;
+    // Wheel travel this frame: positive up (next weapon), negative down (previous).
+    float mouseWheel = 0.0f;
+    bool toggleCameraHold = false;
+    bool toggleCameraDown = false;
+    bool useHold = false;
+
+    // Run start: the sprint input starts a run only after walkToChangedRunTime seconds of
+    // walking forward with it held. No touch control holds it; the keyboard path will.
+    float walkToChangedRunTime = 1.0f;
+    bool isStartRunTimer = false;
+    bool isCanStartRun = false;
+    // When the current forward walk with the sprint input held began.
+    float walkMiddleTime = 0.0f;
 
     // The crosshair: it widens while firing or moving and hides while zoomed with a weapon that
     // shows none when zoomed.
@@ -76,6 +98,8 @@ public:
     void Update() override;
 
     void OnSensitivityValueChanged(float value);
+    // The sprint input, once the run start allows it.
+    bool RunRequested() const { return sprintHold && isCanStartRun; }
     void ScaleContent();
 
     // Shortens a stick or pad vector by the dead zone, keeping its direction.
@@ -84,6 +108,8 @@ public:
     static void Describe(engine::FieldList<InputControl> fields);
 
 private:
+    void UpdateRunStart();
+
     bool subscribed_ = false;
 };
 

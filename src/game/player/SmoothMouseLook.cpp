@@ -32,6 +32,12 @@ engine::Transform& SmoothMouseLook::View() { return playerCamera ? *playerCamera
 
 void SmoothMouseLook::SetRo(const glm::quat& rotation) { rotationX = engine::Quaternion(rotation).eulerAngles().y; }
 
+engine::Quaternion SmoothMouseLook::TargetRotation() const
+{
+    return originalRotation * engine::Quaternion::AngleAxis(rotationX, glm::vec3(0, 1, 0)) *
+           engine::Quaternion::AngleAxis(-inputY, glm::vec3(1, 0, 0));
+}
+
 void SmoothMouseLook::Update()
 {
     const float timeScale = engine::Time::timeScale();
@@ -60,8 +66,7 @@ void SmoothMouseLook::Update()
     horizontalDelta = engine::Mathf::DeltaAngle(oldYaw, rotationX);
 
     if (thirdPerson) return;
-    const engine::Quaternion target = originalRotation * engine::Quaternion::AngleAxis(rotationX, glm::vec3(0, 1, 0)) *
-                                      engine::Quaternion::AngleAxis(-inputY, glm::vec3(1, 0, 0));
+    const engine::Quaternion target = TargetRotation();
     if (engine::Time::time() - playerMovedTime < 0.1f) {
         View().SetRotation(target);
         return;

@@ -42,6 +42,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Where the view points: the starting rotation turned by the yaw and the pitch with recoil.
+    engine::Quaternion TargetRotation() const;
     // Faces the yaw of `rotation`, as at a respawn.
     void SetRo(const glm::quat& rotation);
     // The transform the look turns.

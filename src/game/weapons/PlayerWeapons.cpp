@@ -1,5 +1,6 @@
 #include "game/weapons/PlayerWeapons.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,11 +10,14 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/archive/ArchiveData.h"
+#include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
+#include "game/player/Ironsights.h"
 #include "game/progression/WeaponManager.h"
 #include "game/weapons/WeaponBehavior.h"
 
@@ -29,6 +33,24 @@ constexpr float kSwitchMoveDelay = 2.0f;
 constexpr float kDropCopyLifetime = 1.0f;
 constexpr float kDropSpin = 7.0f;
 constexpr const char* kNoTrial = "null";
+constexpr const char* kZoomTag = "Zoom";
+// How far the aiming component lowers the view model while a switch runs; upright weapons go
+// further so that they leave the screen.
+constexpr float kSwitchMoveLow = -0.4f;
+constexpr float kSwitchMoveUpright = -1.2f;
+
+// The weapon's lamp comes up dark; its own start switches it on again when it was on.
+void SwitchOffLightParts(WeaponBehavior& weapon)
+{
+    if (engine::Light* light = weapon.spot.get()) light->SetEnabled(false);
+    if (engine::Light* light = weapon.point.get()) light->SetEnabled(false);
+    if (engine::MeshRenderer* cone = weapon.lightConeMesh.get()) cone->SetEnabled(false);
+}
+
+void Trigger(engine::Animator* animator, const char* name)
+{
+    if (animator && animator->controller()) animator->SetTrigger(name);
+}
 
 WeaponBehavior* BehaviourOf(const engine::Ref<engine::GameObject>& object)
 {
@@ -79,6 +101,8 @@ void PlayerWeapons::TakeReferences()
 {
     player_ = engine::GameObject::FindObjectOfType<FPSPlayer>();
     input_ = engine::GameObject::FindObjectOfType<InputControl>();
+    walker_ = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>();
+    ironsights_ = engine::GameObject::FindObjectOfType<Ironsights>();
 }
 
 void PlayerWeapons::NumberWeapons()
@@ -201,10 +225,35 @@ bool PlayerWeapons::CanSelect(int index, bool isOffhandThrow) const
     if (!target) return false;
     if (!target->haveWeapon && index != 0) return false;
     if (!target->cycleSelect && !isOffhandThrow) return false;
-    if (const auto* walker = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>(); walker && walker->hideWeapon)
-        return false;
+    if (walker_ && walker_->hideWeapon) return false;
     return !pullGrenadeState;
 }
+
+void PlayerWeapons::ShowZoomPicture(bool show)
+{
+    // Looked up once: the picture is hidden for weapons that do not zoom, and a hidden object
+    // cannot be found by its tag.
+    if (!zoomPicLookedUp_) {
+        zoomPicLookedUp_ = true;
+        if (!zoomPic) zoomPic = engine::GameObject::FindWithTag(kZoomTag);
+    }
+    if (zoomPic) zoomPic->SetActive(show);
+}
+
+engine::Animator* PlayerWeapons::WeaponAnimator(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(weaponOrder.size())) return nullptr;
+    engine::GameObject* object = weaponOrder[static_cast<std::size_t>(index)].get();
+    return object ? object->GetComponent<engine::Animator>() : nullptr;
+}
+
+engine::Animator* PlayerWeapons::CameraAnimator() const
+{
+    engine::Transform* camera = transform().parent();
+    return camera ? camera->gameObject().GetComponent<engine::Animator>() : nullptr;
+}
+
+bool PlayerWeapons::InSprintPose() const { return walker_ && (walker_->canRun || walker_->prone); }
 
 void PlayerWeapons::StartSelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow)
 {
@@ -216,28 +265,61 @@ engine::Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool
     dropWeapon = false;
     // Refused before anything changes, so the held weapon stays exactly as it was.
     if (!CanSelect(index, isOffhandThrow)) co_return;
-    WeaponBehavior* target = WeaponAt(index);
+    engine::Animator* outgoing = WeaponAnimator(currentWeapon);
+    // Held by reference: the weapon may be gone once the lowering is over.
+    const engine::Ref<WeaponBehavior> target = WeaponAt(index);
     CurrentWeaponBehaviorComponent = target;
+    ShowZoomPicture(target->canZoom);
     if (index != 0)
         if (WeaponBehavior* hands = WeaponAt(0)) hands->haveWeapon = false;
-    if (target->IsShellWeapon() && target->IsReloading()) target->bulletsReloaded = 0;
+    if (player_) player_->zoomed = false;
+    SwitchOffLightParts(*target);
+    if (target->IsShellWeapon() && target->IsReloading()) {
+        Trigger(target->weaponMeshAnimator.get(), "Neutral");
+        target->bulletsReloaded = 0;
+    }
+    if (ironsights_) ironsights_->reloading = false;
     target->StopRoutine("Reload");
     switchTime = engine::Time::time();
     switching = true;
 
     const float sinceLoad = engine::Time::timeSinceLevelLoad();
-    if (sinceLoad > kSwitchSoundDelay && !isOffhandThrow && !displayingGrenade && changesnd && aSource)
-        aSource->PlayOneShot(changesnd, 1.0f);
-    if (sinceLoad > kSwitchMoveDelay) co_await engine::Wait(kSwitchLowerTime);
+    if (sinceLoad > kSwitchSoundDelay) {
+        if (!isOffhandThrow && !displayingGrenade && changesnd && aSource)
+            aSource->PlayOneShot(changesnd, ArchiveData::GetInstance().GetSoundIsOn() ? 1.0f : 0.0f);
+        if (engine::Animator* camera = CameraAnimator()) {
+            camera->speed = 1.0f;
+            Trigger(camera, "CamSwitch");
+        }
+        if (outgoing && outgoing->gameObject().activeInHierarchy()) {
+            if (InSprintPose()) {
+                Trigger(outgoing, "SprintBack");
+                target->sprintAnimState = true;
+            } else {
+                Trigger(outgoing, "Switch");
+            }
+        }
+    }
+    if (sinceLoad > kSwitchMoveDelay) {
+        if (ironsights_)
+            ironsights_->switchMove = isOffhandThrow || !target->verticalWeapon ? kSwitchMoveLow : kSwitchMoveUpright;
+        co_await engine::Wait(kSwitchLowerTime);
+        if (!target || !weaponOrder[static_cast<std::size_t>(index)]) co_return;
+    }
 
     for (std::size_t i = 0; i < weaponOrder.size(); ++i) {
         engine::GameObject* object = weaponOrder[i].get();
         if (!object || static_cast<int>(i) == index) continue;
         object->transform().SetPosition(transform().position());
+        if (object->activeSelf()) {
+            Trigger(object->GetComponent<engine::Animator>(), "SprintBack");
+            target->sprintAnimState = true;
+        }
         if (WeaponBehavior* other = BehaviourOf(weaponOrder[i])) other->sprintState = true;
         object->SetActive(false);
     }
     engine::GameObject& targetObject = *weaponOrder[static_cast<std::size_t>(index)];
+    if (player_) player_->WeaponBehaviorComponent = target;
     targetObject.SetActive(true);
     if (endOffhandThrow) {
         target->isOffhandThrow = true;
@@ -249,6 +331,13 @@ engine::Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool
     glm::vec3 local = t.localPosition();
     local.y = 2.0f * local.y - 0.3f;
     t.SetLocalPosition(local);
+    engine::Animator* incoming = targetObject.GetComponent<engine::Animator>();
+    if (sinceLoad > kSwitchMoveDelay) {
+        if (ironsights_) ironsights_->switchMove = 0.0f;
+        Trigger(incoming, InSprintPose() ? "SprintBack" : "SwitchReverse");
+    } else {
+        Trigger(incoming, "IdleForward");
+    }
 }
 
 void PlayerWeapons::Update()
@@ -260,6 +349,51 @@ void PlayerWeapons::Update()
     UpdateAudioPause();
     UpdateDeathDrop();
     UpdateGrenadeThrow();
+    UpdateSelectionInput();
+}
+
+bool PlayerWeapons::SelectionInputAllowed() const
+{
+    if (engine::Time::timeSinceLevelLoad() <= kSwitchMoveDelay || engine::Time::timeScale() <= 0.0f) return false;
+    const FPSRigidBodyWalker* walker = walker_.get();
+    if (walker && !walker->grounded && walker->sprintActive) return false;
+    if (walker && walker->holdingObject) return false;
+    if (switching || (input_ && input_->toggleCameraHold)) return false;
+    const bool dead = player_ && player_->hitPoints < 1.0f;
+    const WeaponBehavior* held = CurrentWeaponBehaviorComponent.get();
+    return !held || !held->shooting || dead;
+}
+
+void PlayerWeapons::UpdateSelectionInput()
+{
+    const InputControl* input = input_.get();
+    if (!input || weaponOrder.empty() || !SelectionInputAllowed()) return;
+    if (input->selectGrenPress) CycleGrenade();
+    if (sprintSwitching) return;
+    const bool sprinting = walker_ && walker_->sprintActive;
+    if (input->dropPress || input->xboxDpadDownPress) {
+        const WeaponBehavior* held = WeaponAt(currentWeapon);
+        if (currentWeapon != 0 && !pullGrenadeState && !sprinting && held && held->droppable && !held->dropWillDupe)
+            DropWeapon(currentWeapon);
+    }
+    const bool previous = input->mouseWheel < 0.0f || input->selectPrevPress || input->xboxDpadLeftPress;
+    // A drop that left weapons to hold moves on to the next of them.
+    const bool next = input->mouseWheel > 0.0f || input->selectNextPress || input->xboxDpadRightPress ||
+                      (dropWeapon && totalWeapons > 0);
+    if (!previous && !next) return;
+    const int index = NearestCycleWeapon(previous ? -1 : 1);
+    if (index >= 0) StartSelectWeapon(index);
+}
+
+int PlayerWeapons::NearestCycleWeapon(int direction) const
+{
+    const int count = static_cast<int>(weaponOrder.size());
+    for (int step = 1; step < count; ++step) {
+        const int index = ((currentWeapon + direction * step) % count + count) % count;
+        const WeaponBehavior* weapon = WeaponAt(index);
+        if (weapon && weapon->haveWeapon && weapon->cycleSelect) return index;
+    }
+    return -1;
 }
 
 void PlayerWeapons::UpdateAudioPause()
@@ -375,7 +509,11 @@ void PlayerWeapons::DropWeapon(int weapon)
 void PlayerWeapons::SpawnDropCopy(const WeaponBehavior& weapon, float strength)
 {
     const engine::Transform* camera = transform().parent();
-    const glm::vec3 origin = camera ? camera->position() : transform().position();
+    const auto* view = camera ? camera->gameObject().GetComponent<CameraControl>() : nullptr;
+    // A camera behind the player would throw the weapon from behind the player's back.
+    const glm::vec3 origin = view && view->thirdPerson && player_ ? player_->transform().position()
+                             : camera                             ? camera->position()
+                                                                  : transform().position();
     const glm::vec3 forward = player_ ? player_->transform().forward() : transform().forward();
     const glm::vec3 position = origin + forward * 0.25f - glm::vec3(0.0f, 0.25f, 0.0f);
     const glm::quat rotation = camera ? camera->rotation() : transform().rotation();

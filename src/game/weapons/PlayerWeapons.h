@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class AudioSource;
 class GameObject;
 } // namespace engine
@@ -19,7 +20,9 @@ class GameObject;
 namespace game {
 
 class FPSPlayer;
+class FPSRigidBodyWalker;
 class InputControl;
+class Ironsights;
 class WeaponBehavior;
 
 // The player's weapon inventory on the root under the camera that carries every weapon object: it
@@ -78,6 +81,8 @@ public:
     std::shared_ptr<const engine::AudioClip> changesnd;
     engine::Ref<engine::AudioSource> aSource;
     bool audioPaused = false;
+    // The zoom picture, found by its tag at the first switch and shown for weapons that zoom.
+    engine::Ref<engine::GameObject> zoomPic;
 
     void Start() override;
     void Update() override;
@@ -103,6 +108,9 @@ public:
     // Makes the next owned grenade type with ammunition the grenade weapon and shows it.
     void CycleGrenade();
     engine::Routine DisplayGrenadeSwitch();
+    // The nearest owned weapon that cycling may select, stepping `direction` (+1 up, -1 down)
+    // from the held one and wrapping round; -1 when there is none.
+    int NearestCycleWeapon(int direction) const;
     // Debug menu only.
     void GiveAllWeaponsAndAmmo();
 
@@ -114,13 +122,25 @@ private:
     void UpdateGrenadeThrow();
     void UpdateDeathDrop();
     void UpdateAudioPause();
+    // The drop, previous, next and grenade-type inputs of the keyboard, wheel and gamepad paths.
+    void UpdateSelectionInput();
+    bool SelectionInputAllowed() const;
     bool CanSelect(int index, bool isOffhandThrow) const;
+    void ShowZoomPicture(bool show);
+    // The animator on the object of weapon number `index`; nullptr without one.
+    engine::Animator* WeaponAnimator(int index) const;
+    engine::Animator* CameraAnimator() const;
+    // Running or crawling: switched weapons come up in their sprint pose.
+    bool InSprintPose() const;
     int FirstOwnedWeapon() const;
     void SpawnDropCopy(const WeaponBehavior& weapon, float strength);
 
     std::vector<engine::Ref<WeaponBehavior>> weaponBehaviors_;
     engine::Ref<FPSPlayer> player_;
     engine::Ref<InputControl> input_;
+    engine::Ref<FPSRigidBodyWalker> walker_;
+    engine::Ref<Ironsights> ironsights_;
+    bool zoomPicLookedUp_ = false;
     // The catalogue's reserves are applied once per match; later refreshes keep what was spent.
     bool reservesApplied_ = false;
 };
