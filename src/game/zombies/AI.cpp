@@ -27,6 +27,7 @@ void AI::Describe(engine::FieldList<AI> fields)
         .Field("ignoreFriendlyFire", &AI::ignoreFriendlyFire)
         .Field("needBlast", &AI::needBlast)
         .Field("eyeHeight", &AI::eyeHeight)
+        .Field("firstWaypoint", &AI::firstWaypoint)
         .Field("NPCAttackComponent", &AI::NPCAttackComponent)
         .Field("vocalFx", &AI::vocalFx);
 }

@@ -12,6 +12,7 @@ namespace game {
 
 class CharacterDamage;
 class NPCAttack;
+class WaypointGroup;
 
 // The zombie brain, as far as its health record talks to it: whom it fights, who provoked it,
 // and what stops when it dies.
@@ -22,6 +23,10 @@ public:
     bool ignoreFriendlyFire = false;
     bool needBlast = false;
     float eyeHeight = 0.4f;
+    // The patrol route and the waypoint it starts from; the solo controller hands over the route
+    // of the spawn point a zombie comes in at.
+    engine::Ref<WaypointGroup> waypointGroup;
+    int firstWaypoint = 1;
 
     engine::Ref<engine::Transform> target;
     float targetEyeHeight = 0.0f;
