@@ -23,6 +23,7 @@ struct MapCase {
 // Level 0 of each map, played headless by the pilot, to a win.
 const MapCase kMaps[] = {
     {"NormalMap0", "SoloYard", "Demo 11"},
+    {"NormalMap1", "SoloYardZombies", "Demo 9"},
 };
 
 class SoloMatchScenario : public ::testing::TestWithParam<MapCase> {

@@ -108,12 +108,16 @@ void Autopilot::Update()
         yawOffset_ = engine::Mathf::DeltaAngle(look_->rotationX, YawOf(look_->playerCamera->forward()));
         yawOffsetKnown_ = true;
     }
+    // Looking over the whole map is a glance every so often; between glances the pilot keeps its
+    // eyes on the one it fights.
+    Sight sight;
     if (engine::Time::time() >= nextSenseTime_) {
-        ListEnemies();
         nextSenseTime_ = engine::Time::time() + senseInterval;
+        ListEnemies();
+        sight = ChooseTarget();
+    } else {
+        sight = WatchTarget();
     }
-
-    const Sight sight = ChooseTarget();
     const glm::vec3 walk = Steer(sight);
     FeedJoystick(walk);
     if (sight.visible) LookToward(sight.aimPoint - Eye());
@@ -157,25 +161,40 @@ bool Autopilot::CanSee(const glm::vec3& eye, const glm::vec3& point) const
     return !engine::Physics::Linecast(eye, point, kSightMask, engine::QueryTriggerInteraction::Ignore);
 }
 
-Autopilot::Sight Autopilot::ChooseTarget() const
+Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
 {
     const glm::vec3 eye = Eye();
+    const glm::vec3 feet = enemy.object->transform().position();
+    const glm::vec3 chest = enemy.chest ? glm::vec3(enemy.chest->position()) : feet + glm::vec3(0.0f, kChestHeight, 0.0f);
+    Sight sight;
+    sight.enemy = &enemy;
+    sight.distance = glm::distance(eye, chest);
+    sight.aimPoint = enemy.head && sight.distance < kHeadshotDistance ? glm::vec3(enemy.head->position()) : chest;
+    sight.visible = CanSee(eye, sight.aimPoint);
+    return sight;
+}
+
+Autopilot::Sight Autopilot::ChooseTarget()
+{
     Sight best;
-    for (const Enemy& enemy : enemies_) {
-        if (!IsAlive(enemy)) continue;
-        const glm::vec3 feet = enemy.object->transform().position();
-        const glm::vec3 chest = enemy.chest ? glm::vec3(enemy.chest->position()) : feet + glm::vec3(0.0f, kChestHeight, 0.0f);
-        Sight sight;
-        sight.enemy = &enemy;
-        sight.distance = glm::distance(eye, chest);
-        sight.aimPoint = enemy.head && sight.distance < kHeadshotDistance ? glm::vec3(enemy.head->position()) : chest;
-        sight.visible = CanSee(eye, sight.aimPoint);
-        // The nearest enemy in sight first; with none in sight, the nearest one to go after.
+    target_ = -1;
+    for (std::size_t i = 0; i < enemies_.size(); ++i) {
+        if (!IsAlive(enemies_[i])) continue;
+        const Sight sight = Observe(enemies_[i]);
         const bool better = !best.enemy || (sight.visible && !best.visible) ||
                             (sight.visible == best.visible && sight.distance < best.distance);
-        if (better) best = sight;
+        if (!better) continue;
+        best = sight;
+        target_ = static_cast<int>(i);
     }
     return best;
+}
+
+Autopilot::Sight Autopilot::WatchTarget()
+{
+    if (target_ >= 0 && IsAlive(enemies_[static_cast<std::size_t>(target_)]))
+        return Observe(enemies_[static_cast<std::size_t>(target_)]);
+    return ChooseTarget();
 }
 
 glm::vec3 Autopilot::Steer(const Sight& sight)

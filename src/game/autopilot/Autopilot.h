@@ -65,7 +65,11 @@ private:
 
     void ListEnemies();
     bool IsAlive(const Enemy& enemy) const;
-    Sight ChooseTarget() const;
+    Sight Observe(const Enemy& enemy) const;
+    // The nearest enemy in sight, else the nearest one to go after; remembered as the target.
+    Sight ChooseTarget();
+    // The target again this frame, or a new one once it is gone.
+    Sight WatchTarget();
     bool CanSee(const glm::vec3& eye, const glm::vec3& point) const;
     glm::vec3 Eye() const;
 
@@ -87,6 +91,8 @@ private:
     engine::Ref<PlayerWeapons> inventory_;
 
     std::vector<Enemy> enemies_;
+    // Index into enemies_ of the enemy being fought; -1 for none.
+    int target_ = -1;
     float nextSenseTime_ = 0.0f;
 
     engine::NavMeshPath path_;
