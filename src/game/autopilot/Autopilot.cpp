@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
+#include "game/hud/ChangeControlMotion.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
 #include "game/player/FPSPlayer.h"
@@ -44,6 +45,16 @@ constexpr float kLookSettleTime = 0.2f;
 // A tap on a semi-automatic trigger every few frames, as fast as a thumb goes.
 constexpr int kSemiAutoTapFrames = 3;
 constexpr float kChooserRetryTime = 2.0f;
+// A grenade goes at a visible enemy this far away with another enemy this close to it.
+constexpr float kGrenadeMinDistance = 8.0f;
+constexpr float kGrenadeMaxDistance = 20.0f;
+constexpr float kGrenadeGroupRadius = 4.0f;
+// The thumb holds the grenade this long before letting go, and gives up on a throw after the limit.
+constexpr float kGrenadeHoldTime = 0.7f;
+constexpr float kGrenadeGiveUpTime = 2.5f;
+constexpr float kGrenadeInterval = 10.0f;
+// The throw is aimed above the target by this share of its distance.
+constexpr float kGrenadeLob = 0.15f;
 
 glm::vec3 Horizontal(const glm::vec3& v)
 {
@@ -120,6 +131,7 @@ void Autopilot::Update()
     }
     const glm::vec3 walk = Steer(sight);
     FeedJoystick(walk);
+    if (HandleGrenade(sight)) return;
     if (sight.visible) LookToward(sight.aimPoint - Eye());
     else if (glm::length(walk) > 0.0f) LookToward(walk);
     HandleWeapon(sight);
@@ -305,6 +317,48 @@ void Autopilot::HandleWeapon(const Sight& sight)
     }
     if (fire != fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, fire);
     fireHeld_ = fire;
+}
+
+bool Autopilot::EnemyNear(const Sight& sight, float radius) const
+{
+    const glm::vec3 feet = sight.enemy->object->transform().position();
+    for (const Enemy& other : enemies_) {
+        if (&other == sight.enemy || !IsAlive(other)) continue;
+        if (glm::distance(glm::vec3(other.object->transform().position()), feet) < radius) return true;
+    }
+    return false;
+}
+
+bool Autopilot::HandleGrenade(const Sight& sight)
+{
+    const float now = engine::Time::time();
+    ChangeControlMotion* controls = ChangeControlMotion::Instance;
+    const WeaponBehavior* grenade = inventory_ ? inventory_->GrenadeWeaponBehaviorComponent.get() : nullptr;
+    if (grenadeStartedAt_ < 0.0f) {
+        const bool worthIt = controls && grenade && grenade->ammo > 0 && now >= nextGrenadeTime_ && sight.visible &&
+                             sight.distance > kGrenadeMinDistance && sight.distance < kGrenadeMaxDistance &&
+                             EnemyNear(sight, kGrenadeGroupRadius);
+        if (!worthIt) return false;
+        if (fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, false);
+        fireHeld_ = false;
+        controls->selectGrende();
+        grenadeStartedAt_ = now;
+        grenadeReleased_ = false;
+        nextGrenadeTime_ = now + kGrenadeInterval;
+        return true;
+    }
+    // Done once the grenade has left the hand and the gun is back, or when the throw came to nothing.
+    const bool pulling = inventory_ && inventory_->pullGrenadeState;
+    if ((grenadeReleased_ && !pulling) || now > grenadeStartedAt_ + kGrenadeGiveUpTime) {
+        grenadeStartedAt_ = -1.0f;
+        return false;
+    }
+    if (sight.enemy) LookToward(sight.aimPoint + glm::vec3(0.0f, sight.distance * kGrenadeLob, 0.0f) - Eye());
+    if (pulling && !grenadeReleased_ && now > grenadeStartedAt_ + kGrenadeHoldTime) {
+        Tap(InputControl::kFireButton);
+        grenadeReleased_ = true;
+    }
+    return true;
 }
 
 void Autopilot::SwitchFromSpentWeapon()

@@ -25,7 +25,7 @@ class WeaponBehavior;
 // A built-in pilot for the local player, for headless matches and tests. It plays the way a
 // person holding the phone would and through the same controls only: the move joystick, the look
 // pad and the buttons of the touch layout, and a tap on the in-match weapon chooser when the held
-// weapon is spent. It walks the navigation mesh toward the nearest enemy, turns to it, fires once
+// weapon is spent, and the grenade button when enemies bunch up. It walks the navigation mesh toward the nearest enemy, turns to it, fires once
 // the crosshair is on it, backs off from enemies that come too close, and reloads between fights.
 // It reads nothing but the time of the match clock, so that a seed gives the same match each run.
 class Autopilot : public engine::Behaviour {
@@ -80,6 +80,9 @@ private:
     void LookToward(const glm::vec3& direction);
     void FeedJoystick(const glm::vec3& worldDirection);
     void HandleWeapon(const Sight& sight);
+    // Starts, aims and finishes a grenade throw at a group of enemies; true while one is under way.
+    bool HandleGrenade(const Sight& sight);
+    bool EnemyNear(const Sight& sight, float radius) const;
     // Taps the in-match chooser for another weapon with ammunition left.
     void SwitchFromSpentWeapon();
     void Tap(const char* button);
@@ -110,6 +113,10 @@ private:
     float unstickSide_ = 1.0f;
 
     float nextChooserTapTime_ = 0.0f;
+    float nextGrenadeTime_ = 0.0f;
+    // When the grenade button was tapped; -1 while no throw is under way.
+    float grenadeStartedAt_ = -1.0f;
+    bool grenadeReleased_ = false;
     bool fireHeld_ = false;
 };
 

@@ -16,6 +16,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The grenade button: readies a grenade to throw when there is one, cancelling a pull that
+    // is held. Nothing while the grenade itself is the weapon in hand.
+    void selectGrende();
+
     static void Describe(engine::FieldList<ChangeControlMotion> fields);
 };
 

@@ -102,6 +102,10 @@ void GameControllerNormalMode::Start()
     AudioManager* audio = AudioManager::Instance();
     if (audio) audio->JustMuteGamingMusic(false);
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    // A scene names its own player and spawn points; the results panel comes with the match rig.
+    if (!m_Player) m_Player = engine::GameObject::FindObjectOfType<FPSPlayer>();
+    if (!rt_Finish)
+        if (auto* results = engine::GameObject::FindObjectOfType<UIFinishNormal>(true)) rt_Finish = &results->gameObject();
     if (enemiesObjects.empty()) engine::Log::Error("Dont have Emeny object to spwan!");
 
     PlacePlayer();

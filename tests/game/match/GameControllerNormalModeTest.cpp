@@ -73,6 +73,18 @@ TEST_F(SoloMatchScene, LevelThreeOnASoldierMapLetsFourInAtATimeUntilNineHaveCome
     EXPECT_EQ(controller->alreadySpawnEnemyCount, 9);
 }
 
+TEST_F(SoloMatchScene, APlayerAndResultsPanelNotNamedByTheSceneAreFoundByType)
+{
+    MakeController(0, false);
+    controller->m_Player = nullptr;
+    controller->rt_Finish = nullptr;
+    controller->gameObject().SetActive(true);
+    runtime.Tick();
+    EXPECT_EQ(controller->m_Player.get(), player);
+    EXPECT_EQ(controller->rt_Finish.get(), &results->gameObject());
+    EXPECT_EQ(player->transform().position(), playerSpawn->transform().position());
+}
+
 TEST_F(SoloMatchScene, SeveralDeathsInOneFrameBringAsManyNewEnemiesAndNeverMoreThanTheLimit)
 {
     MakeController(10, true);
