@@ -23,11 +23,12 @@ class SmoothMouseLook;
 class WeaponBehavior;
 
 // A built-in pilot for the local player, for headless matches and tests. It plays the way a
-// person holding the phone would and through the same controls only: the move joystick, the look
-// pad and the buttons of the touch layout, and a tap on the in-match weapon chooser when the held
-// weapon is spent, and the grenade button when enemies bunch up. It walks the navigation mesh toward the nearest enemy, turns to it, fires once
-// the crosshair is on it, backs off from enemies that come too close, and reloads between fights.
-// It reads nothing but the time of the match clock, so that a seed gives the same match each run.
+// person holding the phone would, and through the same controls only: the move joystick, the
+// look pad and the buttons of the touch layout, the grenade button when enemies bunch up, and a
+// tap on the in-match weapon chooser when the held weapon is spent. It walks the navigation mesh
+// toward the nearest enemy, turns to it, fires once the crosshair is on it, backs off from
+// enemies that come too close, and reloads between fights. It draws no random numbers and times
+// everything by the match clock, so that a seed gives the same match on every run.
 class Autopilot : public engine::Behaviour {
 public:
     // Closes in until a visible enemy is this near, then stands and fights.

@@ -225,7 +225,9 @@ bool GameControllerNormalMode::CreateEnemy(int spawnIndex)
 void GameControllerNormalMode::OnEnemyDeath()
 {
     ++enemyDeathCounter;
-    --livePeople;
+    // A death while none of the wave is alive (an enemy the scene placed itself) must not open
+    // room for more than the limit.
+    livePeople = std::max(livePeople - 1, 0);
     if (livePeople < eachPerEnemy && alreadySpawnEnemyCount < enemiesCount) SpawnEnemy();
 }
 

@@ -100,6 +100,17 @@ TEST_F(SoloMatchScene, SeveralDeathsInOneFrameBringAsManyNewEnemiesAndNeverMoreT
     EXPECT_EQ(controller->enemyGenerated, 10);
 }
 
+TEST_F(SoloMatchScene, ADeathBeforeTheFirstWaveDoesNotLetMoreThanTheLimitIn)
+{
+    MakeController(0, false);
+    controller->gameObject().SetActive(true);
+    runtime.Tick();
+    controller->OnEnemyDeath();
+    RunFor(GameControllerNormalMode::kFirstWaveDelay);
+    EXPECT_EQ(EnemiesAlive(), 4);
+    EXPECT_EQ(controller->LivePeople(), 4);
+}
+
 TEST_F(SoloMatchScene, TheFirstEnemiesTakeDistinctSpawnPointsAndAFourthOnThreePointsReusesOne)
 {
     MakeController(0, true, 3);
