@@ -45,13 +45,15 @@ constexpr float kLookSettleTime = 0.2f;
 // A tap on a semi-automatic trigger every few frames, as fast as a thumb goes.
 constexpr int kSemiAutoTapFrames = 3;
 constexpr float kChooserRetryTime = 2.0f;
+constexpr float kChaseGiveUpTime = 12.0f;
+constexpr float kPassOverTime = 15.0f;
 // A grenade goes at a visible enemy this far away with another enemy this close to it.
 constexpr float kGrenadeMinDistance = 8.0f;
 constexpr float kGrenadeMaxDistance = 20.0f;
 constexpr float kGrenadeGroupRadius = 4.0f;
-// The thumb holds the grenade this long before letting go, and gives up on a throw after the limit.
-constexpr float kGrenadeHoldTime = 0.7f;
-constexpr float kGrenadeGiveUpTime = 2.5f;
+// The thumb lets go once the pin has been pulled this long, and gives up on a throw after the limit.
+constexpr float kGrenadeHoldTime = 0.4f;
+constexpr float kGrenadeGiveUpTime = 4.0f;
 constexpr float kGrenadeInterval = 10.0f;
 // The throw is aimed above the target by this share of its distance.
 constexpr float kGrenadeLob = 0.15f;
@@ -102,8 +104,7 @@ void Autopilot::OnDisable()
 void Autopilot::ReleaseControls()
 {
     engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
-    if (fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, false);
-    fireHeld_ = false;
+    HoldFire(false);
 }
 
 void Autopilot::Update()
@@ -129,6 +130,7 @@ void Autopilot::Update()
     } else {
         sight = WatchTarget();
     }
+    CheckChase(sight);
     const glm::vec3 walk = Steer(sight);
     FeedJoystick(walk);
     if (HandleGrenade(sight)) return;
@@ -189,17 +191,39 @@ Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
 Autopilot::Sight Autopilot::ChooseTarget()
 {
     Sight best;
+    bool bestPassedOver = false;
+    const int previous = target_;
     target_ = -1;
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
         if (!IsAlive(enemies_[i])) continue;
         const Sight sight = Observe(enemies_[i]);
-        const bool better = !best.enemy || (sight.visible && !best.visible) ||
-                            (sight.visible == best.visible && sight.distance < best.distance);
+        // One left alone comes back only when there is no one else.
+        const bool passedOver = engine::Time::time() < passOverUntil_ && passedOver_ == enemies_[i].object;
+        const bool better = !best.enemy || (bestPassedOver && !passedOver) ||
+                            (passedOver == bestPassedOver &&
+                             ((sight.visible && !best.visible) ||
+                              (sight.visible == best.visible && sight.distance < best.distance)));
         if (!better) continue;
         best = sight;
+        bestPassedOver = passedOver;
         target_ = static_cast<int>(i);
     }
+    if (target_ != previous) targetLastSeen_ = engine::Time::time();
     return best;
+}
+
+void Autopilot::CheckChase(Sight& sight)
+{
+    const float now = engine::Time::time();
+    if (!sight.enemy || sight.visible) {
+        targetLastSeen_ = now;
+        return;
+    }
+    if (now - targetLastSeen_ < kChaseGiveUpTime) return;
+    passedOver_ = sight.enemy->object;
+    passOverUntil_ = now + kPassOverTime;
+    sight = ChooseTarget();
+    targetLastSeen_ = now;
 }
 
 Autopilot::Sight Autopilot::WatchTarget()
@@ -297,7 +321,13 @@ void Autopilot::HandleWeapon(const Sight& sight)
     const WeaponBehavior* held = inventory_ ? inventory_->CurrentWeaponBehaviorComponent.get() : nullptr;
     bool fire = false;
     if (held && !held->unarmed) {
-        if (held->bulletsLeft == 0 && held->ammo == 0 && !held->IsMeleeWeapon()) SwitchFromSpentWeapon();
+        // Between throws the grenade is no weapon to fight with, nor one that is spent.
+        const bool grenadeInHand = held == inventory_->GrenadeWeaponBehaviorComponent.get();
+        if (grenadeInHand || (held->bulletsLeft == 0 && held->ammo == 0 && !held->IsMeleeWeapon())) {
+            SwitchFromSpentWeapon();
+            HoldFire(false);
+            return;
+        }
         const bool reloadable = held->ammo > 0 && !held->IsReloading() && held->bulletsLeft < held->bulletsPerClip;
         if (reloadable && (held->bulletsLeft == 0 || (!sight.visible && held->bulletsLeft < held->bulletsPerClip / 2)))
             Tap(InputControl::kReloadButton);
@@ -315,8 +345,13 @@ void Autopilot::HandleWeapon(const Sight& sight)
         if (engine::Time::frameCount() % kSemiAutoTapFrames == 0) Tap(InputControl::kFireButton);
         return;
     }
-    if (fire != fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, fire);
-    fireHeld_ = fire;
+    HoldFire(fire);
+}
+
+void Autopilot::HoldFire(bool hold)
+{
+    if (hold != fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, hold);
+    fireHeld_ = hold;
 }
 
 bool Autopilot::EnemyNear(const Sight& sight, float radius) const
@@ -339,8 +374,7 @@ bool Autopilot::HandleGrenade(const Sight& sight)
                              sight.distance > kGrenadeMinDistance && sight.distance < kGrenadeMaxDistance &&
                              EnemyNear(sight, kGrenadeGroupRadius);
         if (!worthIt) return false;
-        if (fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, false);
-        fireHeld_ = false;
+        HoldFire(false);
         controls->selectGrende();
         grenadeStartedAt_ = now;
         grenadeReleased_ = false;
@@ -354,7 +388,8 @@ bool Autopilot::HandleGrenade(const Sight& sight)
         return false;
     }
     if (sight.enemy) LookToward(sight.aimPoint + glm::vec3(0.0f, sight.distance * kGrenadeLob, 0.0f) - Eye());
-    if (pulling && !grenadeReleased_ && now > grenadeStartedAt_ + kGrenadeHoldTime) {
+    const WeaponBehavior* held = inventory_->CurrentWeaponBehaviorComponent.get();
+    if (pulling && !grenadeReleased_ && held == grenade && grenade->fireHoldTimer >= kGrenadeHoldTime) {
         Tap(InputControl::kFireButton);
         grenadeReleased_ = true;
     }

@@ -71,6 +71,8 @@ private:
     Sight ChooseTarget();
     // The target again this frame, or a new one once it is gone.
     Sight WatchTarget();
+    // Gives up the chase of a target that stays out of sight, for another one.
+    void CheckChase(Sight& sight);
     bool CanSee(const glm::vec3& eye, const glm::vec3& point) const;
     glm::vec3 Eye() const;
 
@@ -87,6 +89,7 @@ private:
     // Taps the in-match chooser for another weapon with ammunition left.
     void SwitchFromSpentWeapon();
     void Tap(const char* button);
+    void HoldFire(bool hold);
     void ReleaseControls();
 
     engine::Ref<FPSPlayer> player_;
@@ -97,6 +100,10 @@ private:
     std::vector<Enemy> enemies_;
     // Index into enemies_ of the enemy being fought; -1 for none.
     int target_ = -1;
+    // An enemy chased for long without ever coming into sight is left alone for a while.
+    float targetLastSeen_ = 0.0f;
+    engine::Ref<engine::GameObject> passedOver_;
+    float passOverUntil_ = 0.0f;
     float nextSenseTime_ = 0.0f;
 
     engine::NavMeshPath path_;
