@@ -1,6 +1,11 @@
 #include "SoloMatchScene.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/Prefab.h"
+#include "game/events/EventDispatcher.h"
+#include "game/events/EventStringEnum.h"
+#include "game/frontend/AudioManager.h"
 #include "game/enemies/WaypointGroup.h"
 #include "game/zombies/AI.h"
 
@@ -345,6 +350,38 @@ TEST_F(SoloMatchScene, TheRatingPromptIsNotOfferedAgainOnceShown)
     RunFor(4.5f);
     EXPECT_EQ(boot->playTimes, 3);
     EXPECT_EQ(promptsOpened, 0);
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(SoloMatchScene, TheMatchMusicFollowsTheAudioServicesMusicSwitchWhileTheControllerIsActive)
+{
+    engine::GameObject* service = engine::GameObject::Create("Audio");
+    engine::GameObject::Create("AudioSource_Music", &service->transform())->AddComponent<engine::AudioSource>();
+    auto* audio = service->AddComponent<AudioManager>();
+    audio->_isMusicVolumeOn = false;
+    audio->_isSoundVolumeOn = false;
+    audio->_musicAudioSource->mute = true;
+
+    MakeController(0, false);
+    auto* music = controller->gameObject().AddComponent<engine::AudioSource>();
+    controller->bgMusicSource = music;
+    controller->ac_Start = std::make_shared<const engine::AudioClip>("start", 1, 48000, std::vector<float>(4800, 0.0f));
+    StartAndWaitForFirstWave();
+    EXPECT_FALSE(audio->_musicAudioSource->mute);
+    EXPECT_TRUE(music->mute);
+
+    audio->_isMusicVolumeOn = true;
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMusicChanged);
+    EXPECT_FALSE(music->mute);
+    controller->gameObject().SetActive(false);
+    audio->_isMusicVolumeOn = false;
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMusicChanged);
+    EXPECT_FALSE(music->mute);
 }
 
 } // namespace
