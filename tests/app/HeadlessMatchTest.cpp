@@ -59,6 +59,19 @@ TEST_F(HeadlessMatchTest, ArgumentsThatNameNoPlayableMatchAreRefusedWithAMessage
     }
 }
 
+TEST_F(HeadlessMatchTest, AMapWhoseSceneIsMissingOrHasNoControllerCannotBePlayed)
+{
+    std::filesystem::remove(content.folder() / "Scenes" / "Demo 4.json");
+    const Result missing = Run("--map NormalMap2 --level 0");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("the scene 'Demo 4' of map NormalMap2 is missing"), std::string::npos) << missing.err;
+
+    std::ofstream(content.folder() / "Scenes" / "Demo 4.json") << R"({ "objects": [ { "name": "Ground" } ] })";
+    const Result bare = Run("--map NormalMap2 --level 0");
+    EXPECT_EQ(bare.status, 3);
+    EXPECT_NE(bare.err.find("the scene 'Demo 4' has no solo match controller"), std::string::npos) << bare.err;
+}
+
 TEST_F(HeadlessMatchTest, JsonPrintsTheSummaryLastWithEveryMember)
 {
     const Result result = Run("--map NormalMap0 --level 3 --seed 5 --max-seconds 6 --json");
