@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
 #include "game/archive/ArchiveData.h"
+#include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
@@ -32,6 +33,11 @@ void ChangeControlMotion::selectGrende()
         input->grenadeHold = false;
     }
     if (ArchiveData::GetInstance().GetGrenadeNum() + pickGrendaNum >= 1) input->grenadeHold = true;
+}
+
+void ChangeControlMotion::ResetCrouch()
+{
+    if (auto* walker = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>()) walker->crouched = false;
 }
 
 void ChangeControlMotion::Describe(engine::FieldList<ChangeControlMotion> fields)

@@ -20,6 +20,7 @@
 #include "game/frontend/AnalyticsReporter.h"
 #include "game/frontend/AudioManager.h"
 #include "game/frontend/LoadingOnces.h"
+#include "game/hud/ChangeControlMotion.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
@@ -310,6 +311,7 @@ void GameControllerNormalMode::RespawnPlayer()
     if (!m_Player) return;
     m_Player->gameObject().SetActive(true);
     if (auto* target = m_Player->GetComponent<TargetScript>()) target->RegisterThisTargetFromPLay();
+    if (ChangeControlMotion* controls = ChangeControlMotion::Instance) controls->ResetCrouch();
 }
 
 void GameControllerNormalMode::Describe(engine::FieldList<GameControllerNormalMode> fields)

@@ -6,6 +6,10 @@
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
 #include "game/frontend/AudioManager.h"
+#include "game/enemies/ControllerScript.h"
+#include "game/enemies/TargetScript.h"
+#include "game/hud/ChangeControlMotion.h"
+#include "game/player/FPSRigidBodyWalker.h"
 #include "game/enemies/WaypointGroup.h"
 #include "game/zombies/AI.h"
 
@@ -357,6 +361,23 @@ TEST_F(SoloMatchScene, TheRatingPromptIsNotOfferedAgainOnceShown)
 
 namespace game::testing {
 namespace {
+
+TEST_F(SoloMatchScene, ARevivedPlayerComesBackActiveTargetableAndStanding)
+{
+    auto* walker = player->gameObject().AddComponent<FPSRigidBodyWalker>();
+    player->gameObject().AddComponent<TargetScript>();
+    engine::GameObject::Create("AI Controller")->AddComponent<ControllerScript>();
+    engine::GameObject::Create("Controls")->AddComponent<ChangeControlMotion>();
+    MakeController(0, false);
+    StartAndWaitForFirstWave();
+    player->gameObject().SetActive(false);
+    walker->crouched = true;
+    const std::size_t targets = ControllerScript::currentController->GetCurrentTargets().size();
+    controller->RespawnPlayer();
+    EXPECT_TRUE(player->gameObject().activeSelf());
+    EXPECT_FALSE(walker->crouched);
+    EXPECT_EQ(ControllerScript::currentController->GetCurrentTargets().size(), targets + 1);
+}
 
 TEST_F(SoloMatchScene, TheMatchMusicFollowsTheAudioServicesMusicSwitchWhileTheControllerIsActive)
 {
