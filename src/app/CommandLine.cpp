@@ -21,6 +21,14 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     app.add_option("--seconds", out.seconds, "Simulated seconds to run the scene for")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
+    CLI::Option* map = app.add_option("--map", out.map, "Solo map to play one match of, NormalMap0 to NormalMap7");
+    CLI::Option* level = app.add_option("--level", out.level, "Level of the solo map, 0 to 20");
+    app.add_flag("--autoplay", out.autoplay, "Let the built-in pilot play the player through the touch controls");
+    app.add_option("--max-seconds", out.maxSeconds, "Simulated seconds after which the match counts as unfinished")
+        ->capture_default_str();
+    app.add_flag("--json", out.json, "Print the match summary as one JSON object, last");
+    map->needs(level);
+    level->needs(map);
 
     CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value as JSON");
     prefs->add_option("--data-dir", dataDir, "Folder of the saved progress");
@@ -33,7 +41,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
     if (!language.empty()) out.language = language;
     if (app.count("--seed") > 0) out.seed = seed;
-    out.mode = prefs->parsed() ? Mode::Prefs : Mode::Headless;
+    out.mode = prefs->parsed() ? Mode::Prefs : (map->count() > 0 ? Mode::Match : Mode::Headless);
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@ namespace app {
 
 // What the command line asked for.
 struct CommandLine {
-    enum class Mode { Headless, Prefs };
+    enum class Mode { Headless, Match, Prefs };
 
     Mode mode = Mode::Headless;
     std::optional<std::filesystem::path> dataDir;
@@ -18,6 +18,13 @@ struct CommandLine {
     bool headless = false;
     std::string scene = "Sandbox";
     float seconds = 10.0f;
+
+    // One solo match (--map): the map, its level, the pilot, the time limit and the summary form.
+    std::string map;
+    int level = 0;
+    bool autoplay = false;
+    float maxSeconds = 900.0f;
+    bool json = false;
 
     // Parses argv; prints help, the version or a usage error itself and then returns the exit
     // code to end with, or nothing when the program should go on.

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
+#include "game/match/HeadlessMatch.h"
 
 #include <fmt/format.h>
 
@@ -32,6 +33,29 @@ int HeadlessRun::Run(const std::string& scene, float seconds)
                            engine::GameObject::AllObjects().size(), speed)
                    .c_str(),
                stdout);
+    return 0;
+}
+
+int HeadlessRun::RunMatch(const CommandLine& options)
+{
+    game::HeadlessMatch::Options match;
+    match.map = options.map;
+    match.level = options.level;
+    match.seed = options.seed.value_or(game::HeadlessMatch::kDefaultSeed);
+    match.autoplay = options.autoplay;
+    match.maxSeconds = options.maxSeconds;
+    if (const auto problem = game::HeadlessMatch::Validate(match)) {
+        std::fprintf(stderr, "error: %s\n", problem->c_str());
+        return 2;
+    }
+    game::HeadlessMatch::Summary summary;
+    try {
+        summary = game::HeadlessMatch::Run(match);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+        return 3;
+    }
+    std::fputs(((options.json ? summary.ToJson() : summary.ToText()) + "\n").c_str(), stdout);
     return 0;
 }
 

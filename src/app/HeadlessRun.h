@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandLine.h"
+
 #include <string>
 
 namespace app {
@@ -9,6 +11,9 @@ class HeadlessRun {
 public:
     // 0 when the scene ran; 2 when it could not be loaded (the reason goes to stderr).
     static int Run(const std::string& scene, float seconds);
+    // One solo match; 0 when it ran (won, lost or unfinished), 2 for arguments that name no
+    // playable map or level, 3 when the map's scene cannot be run. Messages go to stderr.
+    static int RunMatch(const CommandLine& options);
 };
 
 } // namespace app

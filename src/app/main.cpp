@@ -5,10 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
+#include "game/match/HeadlessMatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,8 @@ bool OpenDataFolder(const app::CommandLine& options)
         const auto folder = engine::DataDirectory::Resolve(options.dataDir);
         engine::KeyValueStore::InstallShared(engine::KeyValueStore::Open(engine::DataDirectory::StoreFile(folder)));
         engine::NavMeshCache::SetFolder(folder / "navcache");
+        engine::Analytics::InstallShared(
+            std::make_unique<engine::JsonLinesAnalytics>(engine::JsonLinesAnalytics::EventsFile(folder)));
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
@@ -63,6 +67,7 @@ int main(int argc, char** argv)
 
     engine::Resources::SetRoot(LocateContent());
     game::RegisterGameComponents();
+    if (options.mode == app::CommandLine::Mode::Match) return app::HeadlessRun::RunMatch(options);
     if (!options.headless) engine::Log::Info("There is no window yet: running the scene headless");
     return app::HeadlessRun::Run(options.scene, options.seconds);
 }

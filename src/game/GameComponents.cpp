@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/decorations/DestroyAfterTime.h"
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
@@ -11,6 +12,8 @@
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
 #include "game/effects/BreakableObject.h"
+#include "game/frontend/AnalyticsReporter.h"
+#include "game/frontend/AudioManager.h"
 #include "game/frontend/LoadingOnces.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/GrenadeObject.h"
@@ -48,6 +51,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/match/UIFinishNormal.h"
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
 #include "game/zombies/NPCRegistry.h"
@@ -65,6 +69,8 @@ void RegisterGameComponents()
     registry.Register<RotateObject>("RotateObject");
     registry.Register<TimedSpawner>("TimedSpawner");
     registry.Register<LoadingOnces>("LoadingOnces");
+    registry.Register<AnalyticsReporter>("AnalyticsReporter");
+    registry.Register<AudioManager>("AudioManager");
     registry.Register<WaypointGroup>("WaypointGroup");
     registry.Register<WeaponBehavior>("WeaponBehavior");
     registry.Register<PlayerWeapons>("PlayerWeapons");
@@ -100,6 +106,8 @@ void RegisterGameComponents()
     registry.Register<GameController>("GameController");
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
+    registry.Register<Autopilot>("Autopilot");
+    registry.Register<UIFinishNormal>("UIFinishNormal");
     registry.Register<PainFade>("PainFade");
     registry.Register<AdvertManager>("AdvertManager");
     registry.Register<LevelLoadFade>("LevelLoadFade");

@@ -56,6 +56,12 @@ void LoadingOnces::DealSystemLangugae()
     }
 }
 
+std::int32_t LoadingOnces::CountFinishedMatch()
+{
+    ++alreadyPlayTimes;
+    return ++playTimes;
+}
+
 void LoadingOnces::Describe(engine::FieldList<LoadingOnces> fields)
 {
     fields.Field("isLogEnabled", &LoadingOnces::isLogEnabled);

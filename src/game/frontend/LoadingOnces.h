@@ -35,6 +35,8 @@ public:
 
     // Chooses the game language from the device's language; once per launch, never stored.
     void DealSystemLangugae();
+    // A match has ended: both match counters advance. Returns the new playTimes.
+    std::int32_t CountFinishedMatch();
 
     static void Describe(engine::FieldList<LoadingOnces> fields);
 

@@ -16,6 +16,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The grenade button: readies a grenade to throw when there is one, cancelling a pull that
+    // is held. Nothing while the grenade itself is the weapon in hand.
+    void selectGrende();
+    // The player stands again (a revived player does not come back crouched).
+    void ResetCrouch();
+
     static void Describe(engine::FieldList<ChangeControlMotion> fields);
 };
 

@@ -96,6 +96,18 @@ engine::Routine SimpleHUD::HideAfter(engine::Ref<engine::GameObject> banner, flo
     if (banner) banner->SetActive(false);
 }
 
+void SimpleHUD::ShowGameEndEffect(bool isWin)
+{
+    if (winEffect) winEffect->SetActive(isWin);
+    if (loseEffect) loseEffect->SetActive(!isWin);
+}
+
+void SimpleHUD::CloseEndGameEffect()
+{
+    if (winEffect) winEffect->SetActive(false);
+    if (loseEffect) loseEffect->SetActive(false);
+}
+
 void SimpleHUD::Describe(engine::FieldList<SimpleHUD> fields)
 {
     fields.Field("_headShoot", &SimpleHUD::_headShoot)
@@ -105,7 +117,9 @@ void SimpleHUD::Describe(engine::FieldList<SimpleHUD> fields)
         .Field("pickUpMessagePanel", &SimpleHUD::pickUpMessagePanel)
         .Field("pickUpMessageCount", &SimpleHUD::pickUpMessageCount)
         .Field("pickUpMessageList", &SimpleHUD::pickUpMessageList)
-        .Field("_hpEffectList", &SimpleHUD::_hpEffectList);
+        .Field("_hpEffectList", &SimpleHUD::_hpEffectList)
+        .Field("winEffect", &SimpleHUD::winEffect)
+        .Field("loseEffect", &SimpleHUD::loseEffect);
 }
 
 } // namespace game

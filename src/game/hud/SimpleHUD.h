@@ -52,6 +52,12 @@ public:
     void ShowPickUpPanel(int count, int type);
     void ShowAddHpEffect();
 
+    // The end-of-match banner: one picture for a win and one for a loss.
+    engine::Ref<engine::GameObject> winEffect;
+    engine::Ref<engine::GameObject> loseEffect;
+    void ShowGameEndEffect(bool isWin);
+    void CloseEndGameEffect();
+
     static void Describe(engine::FieldList<SimpleHUD> fields);
 
 private:

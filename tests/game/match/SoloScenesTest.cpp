@@ -156,7 +156,10 @@ TEST_P(SoloScenesTest, LoadsWithSpawnsRoutesAndCoverOnTheNavigationMesh)
     ASSERT_EQ(controller->enemiesSpwanPosition.size(), enemies.size());
     for (std::size_t i = 0; i < players.size(); ++i) EXPECT_EQ(controller->playerSpawnPosition[i].get(), players[i]);
     for (std::size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(controller->enemiesSpwanPosition[i].get(), enemies[i]);
-    EXPECT_EQ(glm::vec3(player->transform().position()), glm::vec3(players.front()->position()));
+    // The controller has put the player on one of the spawn points.
+    EXPECT_TRUE(std::any_of(players.begin(), players.end(), [&](const engine::Transform* spawn) {
+        return glm::vec3(spawn->position()) == glm::vec3(player->transform().position());
+    }));
 
     ASSERT_FALSE(controller->enemiesObjects.empty());
     for (const engine::Prefab& enemy : controller->enemiesObjects) {

@@ -151,6 +151,8 @@ TEST_F(WeaponTest, FiresOnlyWhileTheMatchIsInGame)
     Settle();
     auto* solo = engine::GameObject::Create("Solo")->AddComponent<GameControllerNormalMode>();
     auto* battle = engine::GameObject::Create("Battle")->AddComponent<GameController>();
+    // The solo controller opens its match when it starts; the cases set the state after that.
+    runtime.Tick();
     struct Case {
         GameStatu solo;
         GameStatu battle;

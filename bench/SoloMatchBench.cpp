@@ -1,0 +1,55 @@
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
+#include "game/match/HeadlessMatch.h"
+#include "scenario/MatchContent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+// A zombie map, or the tests' zombie yard standing in for its scene until the scene exists.
+constexpr const char* kMap = "NormalMap1";
+constexpr const char* kScene = "Demo 9";
+
+const std::filesystem::path& Content()
+{
+    static game::testing::MatchContent content("bench");
+    static const bool prepared = [] {
+        if (!std::filesystem::exists(content.folder() / "Scenes" / (std::string(kScene) + ".json")))
+            content.StandIn(kScene, "SoloYardZombies");
+        return true;
+    }();
+    static_cast<void>(prepared);
+    return content.folder();
+}
+
+// Simulated seconds per wall second of one solo match with the pilot playing, on one core.
+void SoloMatchWithThePilot(benchmark::State& state)
+{
+    engine::Log::SetEnabled(false);
+    engine::Resources::SetRoot(Content());
+    game::RegisterGameComponents();
+    game::HeadlessMatch::Options options;
+    options.map = kMap;
+    options.level = static_cast<int>(state.range(0));
+    options.autoplay = true;
+    options.maxSeconds = 300.0f;
+
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
+        const game::HeadlessMatch::Summary summary = game::HeadlessMatch::Run(options);
+        simulated += summary.simSeconds;
+        wall += summary.wallSeconds;
+    }
+    state.counters["simSecondsPerWallSecond"] = wall > 0.0 ? simulated / wall : 0.0;
+    engine::Log::SetEnabled(true);
+}
+BENCHMARK(SoloMatchWithThePilot)->Arg(0)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,435 @@
+#include "game/autopilot/Autopilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/input/InputFeed.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/enemies/HealthScript.h"
+#include "game/hud/ChangeControlMotion.h"
+#include "game/match/GameControllerNormalMode.h"
+#include "game/match/GameManager.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/InputControl.h"
+#include "game/player/SmoothMouseLook.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponBehavior.h"
+#include "game/weapons/WeaponChooseInGame.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+// What blocks the pilot's sight: scene geometry, breakable geometry and unmarked surfaces.
+constexpr int kSightMask = (1 << 0) | (1 << 1) | (1 << 9);
+// Aim points when a body has no named parts: the height of a chest above the feet.
+constexpr float kChestHeight = 1.3f;
+// Heads are aimed at from this near; farther away the chest is the surer hit.
+constexpr float kHeadshotDistance = 8.0f;
+constexpr float kMeleeReach = 2.2f;
+constexpr float kCornerReached = 0.7f;
+constexpr float kNavSearchRadius = 3.0f;
+constexpr float kStuckTime = 1.0f;
+constexpr float kUnstickTime = 0.6f;
+// The view is measured against the look's own angles only once the look has settled at the start.
+constexpr float kLookSettleTime = 0.2f;
+// A tap on a semi-automatic trigger every few frames, as fast as a thumb goes.
+constexpr int kSemiAutoTapFrames = 3;
+constexpr float kChooserRetryTime = 2.0f;
+constexpr float kChaseGiveUpTime = 12.0f;
+constexpr float kPassOverTime = 15.0f;
+// A grenade goes at a visible enemy this far away with another enemy this close to it.
+constexpr float kGrenadeMinDistance = 8.0f;
+constexpr float kGrenadeMaxDistance = 20.0f;
+constexpr float kGrenadeGroupRadius = 4.0f;
+// The thumb lets go once the pin has been pulled this long, and gives up on a throw after the limit.
+constexpr float kGrenadeHoldTime = 0.4f;
+constexpr float kGrenadeGiveUpTime = 4.0f;
+constexpr float kGrenadeInterval = 10.0f;
+// The throw is aimed above the target by this share of its distance.
+constexpr float kGrenadeLob = 0.15f;
+
+glm::vec3 Horizontal(const glm::vec3& v)
+{
+    return glm::vec3(v.x, 0.0f, v.z);
+}
+
+glm::vec3 Normalised(const glm::vec3& v)
+{
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : glm::vec3(0.0f);
+}
+
+float YawOf(const glm::vec3& direction)
+{
+    return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
+}
+
+float PitchOf(const glm::vec3& direction)
+{
+    return std::atan2(direction.y, glm::length(glm::vec2(direction.x, direction.z))) * engine::Mathf::Rad2Deg;
+}
+
+float AngleBetween(const glm::vec3& a, const glm::vec3& b)
+{
+    const float cosine = glm::dot(Normalised(a), Normalised(b));
+    return std::acos(std::clamp(cosine, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+}
+
+} // namespace
+
+void Autopilot::Start()
+{
+    player_ = GetComponent<FPSPlayer>();
+    input_ = GetComponent<InputControl>();
+    look_ = player_ && player_->MouseLookComponent ? player_->MouseLookComponent.get() : GetComponent<SmoothMouseLook>();
+    inventory_ = GetComponentInChildren<PlayerWeapons>(true);
+    lastPosition_ = transform().position();
+}
+
+void Autopilot::OnDisable()
+{
+    ReleaseControls();
+}
+
+void Autopilot::ReleaseControls()
+{
+    engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(0.0f));
+    HoldFire(false);
+}
+
+void Autopilot::Update()
+{
+    if (!player_ || !input_) return;
+    const GameControllerNormalMode* match = GameControllerNormalMode::instance;
+    const bool playing = !match || match->CurState() == GameStatu::INGAME;
+    if (!playing || player_->hitPoints < 1.0f || player_->ActiveDie()) {
+        ReleaseControls();
+        return;
+    }
+    if (look_ && look_->playerCamera && !yawOffsetKnown_ && engine::Time::timeSinceLevelLoad() >= kLookSettleTime) {
+        yawOffset_ = engine::Mathf::DeltaAngle(look_->rotationX, YawOf(look_->playerCamera->forward()));
+        yawOffsetKnown_ = true;
+    }
+    // Looking over the whole map is a glance every so often; between glances the pilot keeps its
+    // eyes on the one it fights.
+    Sight sight;
+    if (engine::Time::time() >= nextSenseTime_) {
+        nextSenseTime_ = engine::Time::time() + senseInterval;
+        ListEnemies();
+        sight = ChooseTarget();
+    } else {
+        sight = WatchTarget();
+    }
+    CheckChase(sight);
+    const glm::vec3 walk = Steer(sight);
+    FeedJoystick(walk);
+    if (HandleGrenade(sight)) return;
+    if (sight.visible) LookToward(sight.aimPoint - Eye());
+    else if (glm::length(walk) > 0.0f) LookToward(walk);
+    HandleWeapon(sight);
+}
+
+void Autopilot::ListEnemies()
+{
+    enemies_.clear();
+    auto add = [this](engine::GameObject& object) {
+        Enemy enemy;
+        enemy.object = &object;
+        if (engine::Transform* chest = object.transform().Find("Chest")) enemy.chest = chest;
+        if (engine::Transform* head = object.transform().Find("Head")) enemy.head = head;
+        enemies_.push_back(enemy);
+    };
+    for (HealthScript* soldier : engine::GameObject::FindObjectsOfType<HealthScript>())
+        if (soldier->health > 0.0f) add(soldier->gameObject());
+    for (CharacterDamage* zombie : engine::GameObject::FindObjectsOfType<CharacterDamage>())
+        if (zombie->hitPoints > 0.0f) add(zombie->gameObject());
+}
+
+bool Autopilot::IsAlive(const Enemy& enemy) const
+{
+    if (!enemy.object || !enemy.object->activeInHierarchy()) return false;
+    if (const auto* soldier = enemy.object->GetComponent<HealthScript>())
+        return soldier->enabled() && soldier->health > 0.0f;
+    if (const auto* zombie = enemy.object->GetComponent<CharacterDamage>()) return zombie->hitPoints > 0.0f;
+    return false;
+}
+
+glm::vec3 Autopilot::Eye() const
+{
+    if (look_ && look_->playerCamera) return look_->playerCamera->position();
+    return transform().position() + glm::vec3(0.0f, 0.9f, 0.0f);
+}
+
+bool Autopilot::CanSee(const glm::vec3& eye, const glm::vec3& point) const
+{
+    return !engine::Physics::Linecast(eye, point, kSightMask, engine::QueryTriggerInteraction::Ignore);
+}
+
+Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
+{
+    const glm::vec3 eye = Eye();
+    const glm::vec3 feet = enemy.object->transform().position();
+    const glm::vec3 chest = enemy.chest ? glm::vec3(enemy.chest->position()) : feet + glm::vec3(0.0f, kChestHeight, 0.0f);
+    Sight sight;
+    sight.enemy = &enemy;
+    sight.distance = glm::distance(eye, chest);
+    sight.aimPoint = enemy.head && sight.distance < kHeadshotDistance ? glm::vec3(enemy.head->position()) : chest;
+    sight.visible = CanSee(eye, sight.aimPoint);
+    return sight;
+}
+
+Autopilot::Sight Autopilot::ChooseTarget()
+{
+    Sight best;
+    bool bestPassedOver = false;
+    const int previous = target_;
+    target_ = -1;
+    for (std::size_t i = 0; i < enemies_.size(); ++i) {
+        if (!IsAlive(enemies_[i])) continue;
+        const Sight sight = Observe(enemies_[i]);
+        // One left alone comes back only when there is no one else.
+        const bool passedOver = engine::Time::time() < passOverUntil_ && passedOver_ == enemies_[i].object;
+        const bool better = !best.enemy || (bestPassedOver && !passedOver) ||
+                            (passedOver == bestPassedOver &&
+                             ((sight.visible && !best.visible) ||
+                              (sight.visible == best.visible && sight.distance < best.distance)));
+        if (!better) continue;
+        best = sight;
+        bestPassedOver = passedOver;
+        target_ = static_cast<int>(i);
+    }
+    if (target_ != previous) targetLastSeen_ = engine::Time::time();
+    return best;
+}
+
+void Autopilot::CheckChase(Sight& sight)
+{
+    const float now = engine::Time::time();
+    if (!sight.enemy || sight.visible) {
+        targetLastSeen_ = now;
+        return;
+    }
+    if (now - targetLastSeen_ < kChaseGiveUpTime) return;
+    passedOver_ = sight.enemy->object;
+    passOverUntil_ = now + kPassOverTime;
+    sight = ChooseTarget();
+    targetLastSeen_ = now;
+}
+
+Autopilot::Sight Autopilot::WatchTarget()
+{
+    if (target_ >= 0 && IsAlive(enemies_[static_cast<std::size_t>(target_)]))
+        return Observe(enemies_[static_cast<std::size_t>(target_)]);
+    return ChooseTarget();
+}
+
+glm::vec3 Autopilot::Steer(const Sight& sight)
+{
+    const float now = engine::Time::time();
+    const glm::vec3 position = transform().position();
+    if (now < unstickUntil_) return Normalised(transform().right() * unstickSide_ - transform().forward());
+    if (!sight.enemy) {
+        stuckSince_ = -1.0f;
+        return glm::vec3(0.0f);
+    }
+
+    const glm::vec3 feet = sight.enemy->object->transform().position();
+    const glm::vec3 toEnemy = Horizontal(feet - position);
+    glm::vec3 walk(0.0f);
+    if (sight.visible && glm::length(toEnemy) < retreatDistance) walk = -Normalised(toEnemy);
+    else if (!sight.visible || glm::length(toEnemy) > engageDistance) walk = FollowPath(feet);
+
+    // Walking into something that does not give way: step aside and hop.
+    const float moved = glm::length(Horizontal(position - lastPosition_));
+    lastPosition_ = position;
+    if (glm::length(walk) == 0.0f || moved > 0.02f) {
+        stuckSince_ = -1.0f;
+    } else if (stuckSince_ < 0.0f) {
+        stuckSince_ = now;
+    } else if (now - stuckSince_ > kStuckTime) {
+        stuckSince_ = -1.0f;
+        unstickUntil_ = now + kUnstickTime;
+        unstickSide_ = -unstickSide_;
+        nextRepathTime_ = 0.0f;
+        Tap(InputControl::kJumpButton);
+    }
+    return walk;
+}
+
+glm::vec3 Autopilot::FollowPath(const glm::vec3& goal)
+{
+    const float now = engine::Time::time();
+    const glm::vec3 position = transform().position();
+    if (now >= nextRepathTime_ || glm::distance(goal, pathGoal_) > 2.0f) {
+        nextRepathTime_ = now + repathInterval;
+        pathGoal_ = goal;
+        path_.ClearCorners();
+        nextCorner_ = 0;
+        engine::NavMeshHit from;
+        engine::NavMeshHit to;
+        if (engine::NavMesh::SamplePosition(position, from, kNavSearchRadius, engine::NavMesh::AllAreas) &&
+            engine::NavMesh::SamplePosition(goal, to, kNavSearchRadius, engine::NavMesh::AllAreas))
+            engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path_);
+    }
+    while (nextCorner_ < path_.corners.size() &&
+           glm::length(Horizontal(glm::vec3(path_.corners[nextCorner_]) - position)) < kCornerReached)
+        ++nextCorner_;
+    // Without a way over the mesh, head straight for it.
+    const glm::vec3 waypoint = nextCorner_ < path_.corners.size() ? glm::vec3(path_.corners[nextCorner_]) : goal;
+    return Normalised(Horizontal(waypoint - position));
+}
+
+void Autopilot::FeedJoystick(const glm::vec3& worldDirection)
+{
+    const glm::vec3 local = engine::Quaternion::Inverse(transform().rotation()) * worldDirection;
+    engine::InputFeed::SetJoystick(InputControl::kMoveJoystick, glm::vec2(local.x, local.z));
+}
+
+void Autopilot::LookToward(const glm::vec3& direction)
+{
+    if (!look_ || !yawOffsetKnown_ || glm::length(direction) < 1e-4f) return;
+    const float yawError = engine::Mathf::DeltaAngle(look_->rotationX + yawOffset_, YawOf(direction));
+    const float pitchError = PitchOf(direction) - look_->inputY;
+    const float yawTurn = std::clamp(yawError * aimGain, -maxTurnPerFrame, maxTurnPerFrame);
+    float pitchTurn = std::clamp(pitchError * aimGain, -maxTurnPerFrame, maxTurnPerFrame);
+    if (look_->invertVerticalLook) pitchTurn = -pitchTurn;
+
+    // The look turns by pad value x look factor x sensitivity x time scale degrees a frame, and the
+    // input shortens the pad by its dead zone first: feed what comes out as the wanted turn.
+    const float degreesPerUnit = input_->lookOffset * (input_->MouseLookSensitivity + 0.5f) * look_->sensitivityAmt *
+                                 engine::Time::timeScale();
+    if (degreesPerUnit <= 0.0f) return;
+    const glm::vec2 wanted(yawTurn / degreesPerUnit, pitchTurn / degreesPerUnit);
+    const float length = glm::length(wanted);
+    if (length < 1e-3f) return;
+    const float fed = length * (1.0f - input_->deadzone) + input_->deadzone;
+    engine::InputFeed::AddPadDelta(InputControl::kRotatePad, wanted * (fed / length));
+}
+
+void Autopilot::HandleWeapon(const Sight& sight)
+{
+    const WeaponBehavior* held = inventory_ ? inventory_->CurrentWeaponBehaviorComponent.get() : nullptr;
+    bool fire = false;
+    if (held && !held->unarmed) {
+        // Between throws the grenade is no weapon to fight with, nor one that is spent.
+        const bool grenadeInHand = held == inventory_->GrenadeWeaponBehaviorComponent.get();
+        if (grenadeInHand || (held->bulletsLeft == 0 && held->ammo == 0 && !held->IsMeleeWeapon())) {
+            SwitchFromSpentWeapon();
+            HoldFire(false);
+            return;
+        }
+        const bool reloadable = held->ammo > 0 && !held->IsReloading() && held->bulletsLeft < held->bulletsPerClip;
+        if (reloadable && (held->bulletsLeft == 0 || (!sight.visible && held->bulletsLeft < held->bulletsPerClip / 2)))
+            Tap(InputControl::kReloadButton);
+
+        if (sight.visible && look_ && look_->playerCamera) {
+            const float tolerance =
+                std::max(aimToleranceDegrees, std::atan2(0.2f, sight.distance) * engine::Mathf::Rad2Deg);
+            const bool onTarget = AngleBetween(look_->playerCamera->forward(), sight.aimPoint - Eye()) < tolerance;
+            const float reach = held->IsMeleeWeapon() ? kMeleeReach : held->range;
+            fire = onTarget && sight.distance <= reach;
+        }
+    }
+
+    if (fire && held->semiAuto) {
+        if (engine::Time::frameCount() % kSemiAutoTapFrames == 0) Tap(InputControl::kFireButton);
+        return;
+    }
+    HoldFire(fire);
+}
+
+void Autopilot::HoldFire(bool hold)
+{
+    if (hold != fireHeld_) engine::InputFeed::SetButton(InputControl::kFireButton, hold);
+    fireHeld_ = hold;
+}
+
+bool Autopilot::EnemyNear(const Sight& sight, float radius) const
+{
+    const glm::vec3 feet = sight.enemy->object->transform().position();
+    for (const Enemy& other : enemies_) {
+        if (&other == sight.enemy || !IsAlive(other)) continue;
+        if (glm::distance(glm::vec3(other.object->transform().position()), feet) < radius) return true;
+    }
+    return false;
+}
+
+bool Autopilot::HandleGrenade(const Sight& sight)
+{
+    const float now = engine::Time::time();
+    ChangeControlMotion* controls = ChangeControlMotion::Instance;
+    const WeaponBehavior* grenade = inventory_ ? inventory_->GrenadeWeaponBehaviorComponent.get() : nullptr;
+    if (grenadeStartedAt_ < 0.0f) {
+        const bool worthIt = controls && grenade && grenade->ammo > 0 && now >= nextGrenadeTime_ && sight.visible &&
+                             sight.distance > kGrenadeMinDistance && sight.distance < kGrenadeMaxDistance &&
+                             EnemyNear(sight, kGrenadeGroupRadius);
+        if (!worthIt) return false;
+        HoldFire(false);
+        controls->selectGrende();
+        grenadeStartedAt_ = now;
+        grenadeReleased_ = false;
+        nextGrenadeTime_ = now + kGrenadeInterval;
+        return true;
+    }
+    // Done once the grenade has left the hand and the gun is back, or when the throw came to nothing.
+    const bool pulling = inventory_ && inventory_->pullGrenadeState;
+    if ((grenadeReleased_ && !pulling) || now > grenadeStartedAt_ + kGrenadeGiveUpTime) {
+        grenadeStartedAt_ = -1.0f;
+        return false;
+    }
+    if (sight.enemy) LookToward(sight.aimPoint + glm::vec3(0.0f, sight.distance * kGrenadeLob, 0.0f) - Eye());
+    const WeaponBehavior* held = inventory_->CurrentWeaponBehaviorComponent.get();
+    if (pulling && !grenadeReleased_ && held == grenade && grenade->fireHoldTimer >= kGrenadeHoldTime) {
+        Tap(InputControl::kFireButton);
+        grenadeReleased_ = true;
+    }
+    return true;
+}
+
+void Autopilot::SwitchFromSpentWeapon()
+{
+    GameManager* manager = GameManager::Instance;
+    WeaponChooseInGame* chooser = manager && manager->weaponChooseInGame
+                                      ? manager->weaponChooseInGame.get()
+                                      : engine::GameObject::FindObjectOfType<WeaponChooseInGame>(true);
+    if (!chooser || engine::Time::time() < nextChooserTapTime_) return;
+    nextChooserTapTime_ = engine::Time::time() + kChooserRetryTime;
+    for (const auto& weapon : inventory_->WeaponBehaviors()) {
+        if (!weapon || !weapon->haveWeapon || weapon->unarmed || weapon->weaponNumber == inventory_->grenadeWeapon)
+            continue;
+        if (weapon->bulletsLeft + weapon->ammo == 0 && !weapon->IsMeleeWeapon()) continue;
+        // Open the chooser with the HUD's button, then tap the weapon in it.
+        if (manager) manager->ShowWeaponChooseInGame(true);
+        chooser->ChooseWeapon(weapon->weaponNumber);
+        return;
+    }
+}
+
+void Autopilot::Tap(const char* button)
+{
+    engine::InputFeed::SetButton(button, true);
+    engine::InputFeed::SetButton(button, false);
+}
+
+void Autopilot::Describe(engine::FieldList<Autopilot> fields)
+{
+    fields.Field("engageDistance", &Autopilot::engageDistance)
+        .Field("retreatDistance", &Autopilot::retreatDistance)
+        .Field("aimToleranceDegrees", &Autopilot::aimToleranceDegrees)
+        .Field("maxTurnPerFrame", &Autopilot::maxTurnPerFrame)
+        .Field("aimGain", &Autopilot::aimGain)
+        .Field("repathInterval", &Autopilot::repathInterval)
+        .Field("senseInterval", &Autopilot::senseInterval);
+}
+
+} // namespace game

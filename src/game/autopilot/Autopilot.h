@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/data/FieldListFwd.h"
+#include "engine/nav/NavMeshPath.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class FPSPlayer;
+class InputControl;
+class PlayerWeapons;
+class SmoothMouseLook;
+class WeaponBehavior;
+
+// A built-in pilot for the local player, for headless matches and tests. It plays the way a
+// person holding the phone would, and through the same controls only: the move joystick, the
+// look pad and the buttons of the touch layout, the grenade button when enemies bunch up, and a
+// tap on the in-match weapon chooser when the held weapon is spent. It walks the navigation mesh
+// toward the nearest enemy, turns to it, fires once the crosshair is on it, backs off from
+// enemies that come too close, and reloads between fights. It draws no random numbers and times
+// everything by the match clock, so that a seed gives the same match on every run.
+class Autopilot : public engine::Behaviour {
+public:
+    // Closes in until a visible enemy is this near, then stands and fights.
+    float engageDistance = 14.0f;
+    // Backs away from enemies nearer than this.
+    float retreatDistance = 4.0f;
+    // The crosshair must be this close to the aim point before the pilot fires.
+    float aimToleranceDegrees = 2.0f;
+    // A person's thumb turns the view at most this far in one frame.
+    float maxTurnPerFrame = 9.0f;
+    // Fraction of the remaining aim error taken out each frame.
+    float aimGain = 0.4f;
+    float repathInterval = 0.5f;
+    // How often the enemies on the map are listed again.
+    float senseInterval = 0.25f;
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    static void Describe(engine::FieldList<Autopilot> fields);
+
+private:
+    struct Enemy {
+        engine::Ref<engine::GameObject> object;
+        engine::Ref<engine::Transform> chest;
+        engine::Ref<engine::Transform> head;
+    };
+    struct Sight {
+        const Enemy* enemy = nullptr;
+        glm::vec3 aimPoint{0.0f};
+        float distance = 0.0f;
+        bool visible = false;
+    };
+
+    void ListEnemies();
+    bool IsAlive(const Enemy& enemy) const;
+    Sight Observe(const Enemy& enemy) const;
+    // The nearest enemy in sight, else the nearest one to go after; remembered as the target.
+    Sight ChooseTarget();
+    // The target again this frame, or a new one once it is gone.
+    Sight WatchTarget();
+    // Gives up the chase of a target that stays out of sight, for another one.
+    void CheckChase(Sight& sight);
+    bool CanSee(const glm::vec3& eye, const glm::vec3& point) const;
+    glm::vec3 Eye() const;
+
+    // Where to walk this frame, as a horizontal world direction (zero to stand).
+    glm::vec3 Steer(const Sight& sight);
+    glm::vec3 FollowPath(const glm::vec3& goal);
+    // Feeds the look pad so that the view turns toward `direction`.
+    void LookToward(const glm::vec3& direction);
+    void FeedJoystick(const glm::vec3& worldDirection);
+    void HandleWeapon(const Sight& sight);
+    // Starts, aims and finishes a grenade throw at a group of enemies; true while one is under way.
+    bool HandleGrenade(const Sight& sight);
+    bool EnemyNear(const Sight& sight, float radius) const;
+    // Taps the in-match chooser for another weapon with ammunition left.
+    void SwitchFromSpentWeapon();
+    void Tap(const char* button);
+    void HoldFire(bool hold);
+    void ReleaseControls();
+
+    engine::Ref<FPSPlayer> player_;
+    engine::Ref<InputControl> input_;
+    engine::Ref<SmoothMouseLook> look_;
+    engine::Ref<PlayerWeapons> inventory_;
+
+    std::vector<Enemy> enemies_;
+    // Index into enemies_ of the enemy being fought; -1 for none.
+    int target_ = -1;
+    // An enemy chased for long without ever coming into sight is left alone for a while.
+    float targetLastSeen_ = 0.0f;
+    engine::Ref<engine::GameObject> passedOver_;
+    float passOverUntil_ = 0.0f;
+    float nextSenseTime_ = 0.0f;
+
+    engine::NavMeshPath path_;
+    glm::vec3 pathGoal_{0.0f};
+    float nextRepathTime_ = 0.0f;
+    std::size_t nextCorner_ = 0;
+
+    // World yaw of the view minus the look's own yaw angle, measured while the pilot is not turning.
+    float yawOffset_ = 0.0f;
+    bool yawOffsetKnown_ = false;
+
+    glm::vec3 lastPosition_{0.0f};
+    float stuckSince_ = -1.0f;
+    float unstickUntil_ = -1.0f;
+    float unstickSide_ = 1.0f;
+
+    float nextChooserTapTime_ = 0.0f;
+    float nextGrenadeTime_ = 0.0f;
+    // When the grenade button was tapped; -1 while no throw is under way.
+    float grenadeStartedAt_ = -1.0f;
+    bool grenadeReleased_ = false;
+    bool fireHeld_ = false;
+};
+
+} // namespace game
