@@ -318,6 +318,9 @@ class Map:
             "playerSpawnPosition": [f"PlayerSpawns/{p['name']}" for p in players],
         }]})
         objects.append({"name": "Player", "template": "Templates/Player/Player", "position": players[0]["position"]})
+        # What every solo match needs besides its place: the match manager, the target and zombie
+        # registries, the audio channels and the HUD.
+        objects.append({"name": "MatchRig", "template": "Templates/Match/SoloMatch"})
         return {"objects": objects}
 
     def write(self, folder):
