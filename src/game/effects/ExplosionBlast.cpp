@@ -61,19 +61,27 @@ BlastReach ExplosionBlast::Gather(const glm::vec3& centre, float radius, int mas
     BlastReach reach;
     if (radius <= 0.0f) return reach;
     std::vector<const void*> receivers;
+    std::vector<float> distances;
     for (engine::Collider* collider :
          engine::Physics::OverlapSphere(centre, radius, mask, engine::QueryTriggerInteraction::Ignore)) {
         if (collider->transform().IsChildOf(self.transform())) continue;
         const float damage = damageFor(*collider);
         if (damage < 1.0f) continue;
         const void* receiver = DamageReceiver(*collider);
+        const float distance = glm::distance(glm::vec3(collider->transform().position()), centre);
         const auto known = std::find(receivers.begin(), receivers.end(), receiver);
         if (known == receivers.end()) {
             receivers.push_back(receiver);
+            distances.push_back(distance);
             reach.hits.push_back({collider, damage});
         } else {
-            BlastHit& hit = reach.hits[static_cast<std::size_t>(known - receivers.begin())];
-            if (damage > hit.damage) hit = {collider, damage};
+            // The part that takes most stands for the whole; of equals, the nearest.
+            const auto at = static_cast<std::size_t>(known - receivers.begin());
+            BlastHit& hit = reach.hits[at];
+            if (damage > hit.damage || (damage == hit.damage && distance < distances[at])) {
+                hit = {collider, damage};
+                distances[at] = distance;
+            }
         }
         engine::Rigidbody* body = collider->gameObject().GetComponent<engine::Rigidbody>();
         if (body && std::find(reach.bodies.begin(), reach.bodies.end(), body) == reach.bodies.end())
