@@ -24,6 +24,16 @@ void ShellEjection::Awake()
     if (!RigidbodyComponent) RigidbodyComponent = GetComponent<engine::Rigidbody>();
 }
 
+void ShellEjection::OnEnable()
+{
+    // A shell handed out again starts still; zeroing it later would also cancel the eject push
+    // the weapon gives it right after spawning, which acts at once.
+    if (engine::Rigidbody* body = RigidbodyComponent.get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
 void ShellEjection::InitializeShell()
 {
     if (!FPSPlayerComponent) FPSPlayerComponent = engine::GameObject::FindObjectOfType<FPSPlayer>();
@@ -41,9 +51,6 @@ void ShellEjection::InitializeShell()
     rotateAmt = 0.1f;
     if (engine::Rigidbody* body = RigidbodyComponent.get()) {
         body->SetMaxAngularVelocity(kMaximumSpin);
-        // The eject impulse the weapon queued still acts at the next physics step.
-        body->SetVelocity(glm::vec3(0.0f));
-        body->SetAngularVelocity(glm::vec3(0.0f));
         body->AddRelativeTorque(glm::vec3(0.0f, engine::Random::Range(0.1f, 0.175f) * shellRotateSide, 0.0f),
                                 engine::ForceMode::Impulse);
         body->AddRelativeTorque(glm::vec3(engine::Random::Range(0.4f, 0.6f) * shellRotateUp, 0.0f, 0.0f),

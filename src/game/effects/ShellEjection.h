@@ -50,6 +50,7 @@ public:
     bool dzAiming = false;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
