@@ -9,8 +9,6 @@
 
 namespace game {
 
-void AppleFall::Start() { myTransform = &transform(); }
-
 void AppleFall::OnCollisionEnter(const engine::Collision&) { Fall(); }
 
 void AppleFall::ApplyDamage(float) { Fall(); }

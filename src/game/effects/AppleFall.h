@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/data/FieldListFwd.h"
 
 namespace game {
@@ -9,9 +8,6 @@ namespace game {
 // A prop that hangs without gravity until something hits it; then it falls, with its sound.
 class AppleFall : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> myTransform;
-
-    void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     // Any amount lets it fall.
     void ApplyDamage(float damage);

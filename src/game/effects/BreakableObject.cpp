@@ -15,7 +15,6 @@ namespace game {
 
 void BreakableObject::Start()
 {
-    myTransform = &transform();
     if (!breakParticles) breakParticles = GetComponent<engine::ParticleSystem>();
 }
 

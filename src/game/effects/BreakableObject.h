@@ -17,7 +17,6 @@ public:
     float hitPoints = 150.0f;
     engine::Ref<engine::ParticleSystem> breakParticles;
     bool broken = false;
-    engine::Ref<engine::Transform> myTransform;
 
     void Start() override;
     void ApplyDamage(float damage);

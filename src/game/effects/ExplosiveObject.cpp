@@ -25,7 +25,6 @@ void ExplosiveObject::Awake()
 
 void ExplosiveObject::Start()
 {
-    myTransform = &transform();
     if (!aSource) aSource = GetComponent<engine::AudioSource>();
     if (!WeaponEffectsComponent) WeaponEffectsComponent = engine::GameObject::FindObjectOfType<WeaponEffects>();
 }

@@ -42,7 +42,6 @@ public:
     // 0: a scene object destroyed after use; otherwise the pool index it goes back to.
     int objectPoolIndex = 0;
     engine::Ref<engine::AudioSource> aSource;
-    engine::Ref<engine::Transform> myTransform;
     engine::Vector3 explosePosition{0.0f};
     engine::Ref<WeaponEffects> WeaponEffectsComponent;
     // The fighter credited with what this explosion kills; -1 nobody.

@@ -13,10 +13,8 @@ namespace game {
 
 void FadeOutDecals::Awake()
 {
-    myTransform = &transform();
     if (!RendererComponent) RendererComponent = GetComponent<engine::MeshRenderer>();
     if (engine::Transform* holder = transform().parent()) {
-        parentObjTransform = holder;
         parentObj = &holder->gameObject();
     }
 }

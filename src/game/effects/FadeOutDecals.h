@@ -21,8 +21,6 @@ public:
     engine::Ref<engine::MeshRenderer> RendererComponent;
     engine::Color tempColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Ref<engine::GameObject> parentObj;
-    engine::Ref<engine::Transform> parentObjTransform;
-    engine::Ref<engine::Transform> myTransform;
 
     void Awake() override;
     void Update() override;

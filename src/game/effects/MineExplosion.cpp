@@ -29,7 +29,6 @@ constexpr float kBlastReach = 1.5f;
 void MineExplosion::Start()
 {
     if (isRadiusCollider) return;
-    myTransform = &transform();
     if (!WeaponEffectsComponent) WeaponEffectsComponent = engine::GameObject::FindObjectOfType<WeaponEffects>();
     if (auto* volume = dynamic_cast<engine::SphereCollider*>(Volume())) radius = volume->radius();
     // Sit on the ground it was placed over, facing up from it.

@@ -37,7 +37,6 @@ public:
     bool audioPlayed = false;
     bool triggered = false;
     bool detonated = false;
-    engine::Ref<engine::Transform> myTransform;
     engine::Ref<WeaponEffects> WeaponEffectsComponent;
     int detonatorId = -1;
 

@@ -17,11 +17,7 @@ void MultiDimensionalPool::Describe(engine::FieldList<MultiDimensionalPool> fiel
         .Field("ignorePlayerCollision", &MultiDimensionalPool::ignorePlayerCollision);
 }
 
-void PelObjectPool::Awake()
-{
-    instance = this;
-    myTransform = &transform();
-}
+void PelObjectPool::Awake() { instance = this; }
 
 void PelObjectPool::OnDestroy()
 {

@@ -32,7 +32,6 @@ public:
     std::vector<MultiDimensionalPool> objRegistry;
     // The player's capsule, which copies of entries with ignorePlayerCollision never touch.
     engine::Ref<engine::Collider> FPSWalkerCapsule;
-    engine::Ref<engine::Transform> myTransform;
 
     void Awake() override;
     void Start() override;

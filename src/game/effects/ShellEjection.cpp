@@ -48,7 +48,6 @@ void ShellEjection::InitializeShell()
     startTime = engine::Time::time();
     shellRemovalTime = startTime + static_cast<float>(shellDuration);
     if (engine::Random::value() > 0.5f) shellRotateUp = -shellRotateUp;
-    rotateAmt = 0.1f;
     if (engine::Rigidbody* body = RigidbodyComponent.get()) {
         body->SetMaxAngularVelocity(kMaximumSpin);
         body->AddRelativeTorque(glm::vec3(0.0f, engine::Random::Range(0.1f, 0.175f) * shellRotateSide, 0.0f),
@@ -88,8 +87,9 @@ void ShellEjection::Release()
     transform().SetParent(pool ? &pool->transform() : nullptr);
     const FPSRigidBodyWalker* walker = FPSWalkerComponent.get();
     engine::Rigidbody* body = RigidbodyComponent.get();
-    const engine::Rigidbody* playerBody = walker ? walker->body() : nullptr;
-    if (!body || !playerBody || !walker->moving || walker->sprintActive || walker->canRun) return;
+    const engine::Rigidbody* playerBody =
+        PlayerRigidbodyComponent ? PlayerRigidbodyComponent.get() : (walker ? walker->body() : nullptr);
+    if (!body || !playerBody || !walker || !walker->moving || walker->sprintActive || walker->canRun) return;
     const glm::vec3 velocity = playerBody->velocity();
     body->AddForce(glm::vec3(velocity.x, 0.0f, velocity.z), engine::ForceMode::VelocityChange);
 }

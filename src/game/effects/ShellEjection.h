@@ -30,8 +30,6 @@ public:
     engine::Ref<WeaponBehavior> WeaponBehaviorComponent;
     engine::Ref<engine::Rigidbody> RigidbodyComponent;
     engine::Ref<engine::Rigidbody> PlayerRigidbodyComponent;
-    engine::Ref<engine::GameObject> playerObj;
-    engine::Ref<engine::GameObject> gunObj;
     std::vector<std::shared_ptr<const engine::AudioClip>> shellSounds;
     // How long a shell rides with the weapon: normally, in bullet time, and after a shot with
     // deadzone aiming.
@@ -40,7 +38,6 @@ public:
     float shellDzParentTime = 0.0f;
     bool parentState = true;
     bool soundState = true;
-    float rotateAmt = 0.1f;
     float shellRotateUp = 0.25f;
     float shellRotateSide = 0.25f;
     int shellDuration = 5;

@@ -34,7 +34,6 @@ public:
     engine::Ref<PlayerWeapons> PlayerWeaponsComponent;
     engine::Ref<WeaponBehavior> WeaponBehaviorComponent;
     engine::Ref<FPSRigidBodyWalker> FPSWalkerComponent;
-    engine::Ref<engine::GameObject> weaponObj;
 
     engine::Ref<engine::GameObject> metalImpact;
     // By the player's blood colour setting.
@@ -56,7 +55,6 @@ public:
     engine::Ref<engine::ParticleSystem> playerTracerParticles;
     engine::Ref<engine::ParticleSystem> tracerParticles;
     std::vector<engine::Particle> activeParticles;
-    int numparticles = 0;
     int numParticlesAlive = 0;
 
     ClipList defaultImpactSounds;

@@ -1321,13 +1321,11 @@ engine::Routine WeaponBehavior::SpawnShell()
     engine::GameObject* shell = pool->SpawnPooledObj(shellRBPoolIndex, eject->position(), eject->rotation());
     auto* life = shell ? shell->GetComponent<ShellEjection>() : nullptr;
     if (!life) co_return;
-    life->playerObj = fpsPlayer_ ? &fpsPlayer_->gameObject() : nullptr;
     life->dzAiming = dzAiming;
     life->PlayerRigidbodyComponent = walker_ ? walker_->body() : nullptr;
     life->RigidbodyComponent = shell->GetComponent<engine::Rigidbody>();
     life->WeaponBehaviorComponent = this;
     life->FPSPlayerComponent = fpsPlayer_;
-    life->gunObj = &gameObject();
     if (shellEjectPosition && shellEjectPosition->parent()) shell->transform().SetParent(shellEjectPosition->parent());
     life->shellPoolIndex = shellRBPoolIndex;
 
