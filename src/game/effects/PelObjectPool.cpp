@@ -31,9 +31,6 @@ void PelObjectPool::FillRings()
     // Others may spawn from their own Start before ours has run; whoever comes first fills the rings.
     if (filled_) return;
     filled_ = true;
-    if (!FPSWalkerCapsule)
-        if (auto* walker = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>())
-            FPSWalkerCapsule = walker->GetComponent<engine::CapsuleCollider>();
     for (MultiDimensionalPool& entry : objRegistry) {
         entry.nextActive = 0;
         for (int i = 0; i < entry.poolSize && entry.poolObject; ++i) entry.pooledObjs.emplace_back(MakeCopy(entry));
@@ -45,10 +42,18 @@ engine::GameObject* PelObjectPool::MakeCopy(MultiDimensionalPool& entry)
     engine::GameObject* copy = engine::Instantiate(*entry.poolObject, transform().position(), transform().rotation(),
                                                    &transform());
     copy->SetActive(false);
-    if (entry.ignorePlayerCollision && FPSWalkerCapsule)
-        for (engine::Collider* collider : copy->GetComponentsInChildren<engine::Collider>(true))
-            engine::Physics::IgnoreCollision(*collider, *FPSWalkerCapsule);
     return copy;
+}
+
+void PelObjectPool::IgnorePlayer(engine::GameObject& object)
+{
+    // Looked for at each use, as the player may join the scene after the pool has filled.
+    if (!FPSWalkerCapsule)
+        if (auto* walker = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>())
+            FPSWalkerCapsule = walker->GetComponent<engine::CapsuleCollider>();
+    if (!FPSWalkerCapsule) return;
+    for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>(true))
+        engine::Physics::IgnoreCollision(*collider, *FPSWalkerCapsule);
 }
 
 engine::GameObject* PelObjectPool::SpawnPooledObj(int objRegIndex, const glm::vec3& spawnPosition,
@@ -82,6 +87,7 @@ engine::GameObject* PelObjectPool::SpawnPooledObj(int objRegIndex, const glm::ve
     }
     object->transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     object->SetActive(true);
+    if (entry.ignorePlayerCollision) IgnorePlayer(*object);
     return object;
 }
 

@@ -48,6 +48,7 @@ public:
 private:
     void FillRings();
     engine::GameObject* MakeCopy(MultiDimensionalPool& entry);
+    void IgnorePlayer(engine::GameObject& object);
     bool filled_ = false;
 };
 

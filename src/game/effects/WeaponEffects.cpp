@@ -61,6 +61,7 @@ void WeaponEffects::Start()
     if (!PlayerWeaponsComponent) PlayerWeaponsComponent = engine::GameObject::FindObjectOfType<PlayerWeapons>();
     if (!FPSWalkerComponent) FPSWalkerComponent = GetComponent<FPSRigidBodyWalker>();
     if (!FPSWalkerComponent) FPSWalkerComponent = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>();
+    if (!CameraControlComponent) CameraControlComponent = engine::GameObject::FindObjectOfType<CameraControl>();
 }
 
 void WeaponEffects::EmitRate(engine::ParticleSystem& particles)
@@ -189,8 +190,7 @@ void WeaponEffects::BulletTracers(const glm::vec3& direction, const glm::vec3& p
                                   bool isPlayer)
 {
     if (WeaponBehaviorComponent) {
-        const auto* view = engine::GameObject::FindObjectOfType<CameraControl>();
-        const bool thirdPerson = view && view->thirdPerson;
+        const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPerson;
         tracerParticles = !isPlayer || thirdPerson ? npcTracerParticles : playerTracerParticles;
     }
     const FPSRigidBodyWalker* walker = FPSWalkerComponent.get();

@@ -18,6 +18,7 @@ class ParticleSystem;
 
 namespace game {
 
+class CameraControl;
 class FPSRigidBodyWalker;
 class PlayerWeapons;
 class WeaponBehavior;
@@ -66,6 +67,8 @@ public:
     std::shared_ptr<const engine::AudioClip> hitSound;
     float hitVolumeAmt = 1.0f;
     engine::Ref<engine::ParticleSystem> partSys;
+    // The view mode, which decides whose tracers the player's shots use.
+    engine::Ref<CameraControl> CameraControlComponent;
 
     void Awake() override;
     void Start() override;

@@ -1,8 +1,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Instantiate.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/GameComponents.h"
 #include "game/effects/PelObjectPool.h"
+#include "game/player/FPSRigidBodyWalker.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +116,24 @@ TEST_F(PelObjectPoolTest, ACopyDestroyedWhileOutIsReplaced)
     EXPECT_TRUE(replacement->activeSelf());
     EXPECT_NE(replacement->GetComponent<TimedUse>(), nullptr);
     EXPECT_EQ(pool->objRegistry[2].pooledObjs[0].get(), replacement);
+}
+
+// The player may join after the pool has filled: copies of entries that ignore the player still
+// pass through the player's capsule.
+TEST_F(PelObjectPoolTest, CopiesThatIgnoreThePlayerDoSoWhenItComesLater)
+{
+    engine::GameObject* ball = engine::GameObject::Create("Ball");
+    ball->SetActive(false);
+    ball->AddComponent<engine::SphereCollider>();
+    pool->objRegistry.push_back({ball, 1, 0, true, {}});
+    pool->objRegistry.back().pooledObjs.emplace_back(engine::Instantiate(*ball, &pool->transform()));
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+    player->AddComponent<FPSRigidBodyWalker>();
+
+    engine::GameObject* spawned = Spawn(3);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*spawned->GetComponent<engine::SphereCollider>(), *capsule));
 }
 
 } // namespace
