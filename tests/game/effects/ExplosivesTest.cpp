@@ -183,6 +183,23 @@ TEST_F(ExplosivesTest, ChainReactionsCarryWhoeverSetTheFirstOff)
     EXPECT_FALSE(engine::Ref<ExplosiveObject>(firstHandle)) << "a scene barrel is destroyed after use";
 }
 
+// In a battle, what a barrel kills is the kill of the fighter who set it off, not the player's.
+TEST_F(ExplosivesTest, ABarrelsKillGoesToWhoeverSetItOff)
+{
+    GameController* battle = AddBattle();
+    Soldier enemy = MakeSoldier("6");
+    enemy.root->transform().SetPosition(glm::vec3(1.0f, -1.3f, 0.0f));
+    ExplosiveObject* barrel = BarrelAt(glm::vec3(0.0f));
+    runtime.Tick();
+
+    constexpr int kTeamMate = 2;
+    barrel->ApplyDamage(150.0f, kTeamMate);
+    runtime.RunFor(kAfterDelay);
+    EXPECT_EQ(battle->all_players[6].deaths, 1);
+    EXPECT_EQ(battle->all_players[kTeamMate].kills, 1);
+    EXPECT_EQ(battle->all_players[0].kills, 0);
+}
+
 // A mine that is shot goes off after its delay without a beep; one stepped on beeps first. Its
 // blast is full strength out to 1.5 x its radius, reaches soldiers' hit boxes, and stops at walls.
 TEST_F(ExplosivesTest, MinesTriggerAndHitWhatTheyCanSee)

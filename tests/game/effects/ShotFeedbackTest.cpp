@@ -1,3 +1,5 @@
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
@@ -6,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/archive/ArchiveData.h"
+#include "game/effects/FireOnMain.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/Tips.h"
@@ -139,6 +142,29 @@ TEST_F(ShotFeedbackTest, AnEmptyClickToastsTheMessageAndTheFirstHint)
     ASSERT_NE(toast(), nullptr);
     EXPECT_EQ(toast()->contentText->text, "弾丸が足りない");
     EXPECT_FALSE(hint->activeSelf()) << "the hint is shown once";
+}
+
+// The menu's showcase gunner bursts after its inset time, and its shots follow the sound switch.
+TEST_F(ShotFeedbackTest, TheShowcaseGunnerFollowsTheSoundSwitch)
+{
+    engine::GameObject* gunner = engine::GameObject::Create("Gunner");
+    gunner->SetActive(false);
+    auto* source = gunner->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    auto* showcase = gunner->AddComponent<FireOnMain>();
+    showcase->firesnd = std::make_shared<const engine::AudioClip>("shot", 1, 48000, std::vector<float>(4800, 0.0f));
+    gunner->SetActive(true);
+    ArchiveData& archive = ArchiveData::GetInstance();
+
+    archive.SetSoundIsOn(0);
+    archive.SetMusicIsOn(1);
+    runtime.RunFor(0.6f);
+    EXPECT_TRUE(showcase->shooting);
+    EXPECT_FLOAT_EQ(source->volume, 0.0f);
+
+    archive.SetSoundIsOn(1);
+    runtime.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);
 }
 
 } // namespace
