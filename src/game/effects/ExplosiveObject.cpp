@@ -106,7 +106,7 @@ void ExplosiveObject::ResetExplosiveObject()
 
 void ExplosiveObject::SetMeshShown(bool shown)
 {
-    if (auto* mesh = GetComponentInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(shown);
+    for (engine::MeshRenderer* mesh : GetComponentsInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(shown);
 }
 
 void ExplosiveObject::Describe(engine::FieldList<ExplosiveObject> fields)

@@ -89,7 +89,7 @@ engine::Routine MineExplosion::Detonate()
 
     const glm::vec3 centre = transform().position();
     if (WeaponEffectsComponent) WeaponEffectsComponent->ExplosionEffect(centre, 0);
-    if (auto* mesh = GetComponentInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(false);
+    for (engine::MeshRenderer* mesh : GetComponentsInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(false);
     if (source && explosionFX) {
         const float scale = engine::Time::timeScale();
         source->clip = explosionFX;
