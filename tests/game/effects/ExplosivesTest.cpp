@@ -140,6 +140,10 @@ TEST_F(ExplosivesTest, PlayerGrenadeTalentsApplyOncePerExplosion)
         EXPECT_NEAR(1000.0f - zombie->hitPoints, 300.0f * (1.0f - 7.0f / 10.5f), 0.05f) << "it explodes once";
         EXPECT_FLOAT_EQ(spent->radius, 7.0f);
     }
+
+    // A stored level the talent's table does not reach counts as no bonus.
+    TalentLoader::GetTalentData(kBlastRadiusTalent)->Level = 9;
+    EXPECT_FLOAT_EQ(grenade->GetComponent<ExplosiveObject>()->BlastRadius(), 7.0f);
 }
 
 // A soldier reached by several hit boxes and a zombie by several limbs each lose hit points once,
