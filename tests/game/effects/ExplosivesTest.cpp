@@ -2,6 +2,10 @@
 
 #include "engine/physics/SphereCollider.h"
 #include "game/GameComponents.h"
+#include "engine/data/Instantiate.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/effects/BreakableObject.h"
+#include "game/effects/DamageZone.h"
 #include "game/effects/ExplosiveObject.h"
 #include "game/effects/GrenadeObject.h"
 #include "game/effects/M79BulletObject.h"
@@ -245,6 +249,47 @@ TEST_F(ExplosivesTest, MinesTriggerAndHitWhatTheyCanSee)
     EXPECT_LT(player->hitPoints, 100.0f);
     runtime.RunFor(1.0f);
     EXPECT_TRUE(steppedHandle) << "a mine stepped on stays, hidden";
+}
+
+// The scene's crate breaks under enough damage: its box goes at once, the crate itself once its
+// break particles have died.
+TEST_F(ExplosivesTest, ACrateBreaksAndGoesOnceItsParticlesAreDone)
+{
+    const engine::Prefab prefab = engine::Resources::LoadPrefab("Templates/Props/Crate");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* crate = engine::Instantiate(prefab);
+    const engine::Ref<engine::GameObject> handle = crate;
+    auto* breakable = crate->GetComponent<BreakableObject>();
+    runtime.Tick();
+    breakable->ApplyDamage(100.0f);
+    EXPECT_FALSE(breakable->broken);
+    breakable->ApplyDamage(60.0f);
+    EXPECT_TRUE(breakable->broken);
+    EXPECT_FALSE(crate->GetComponent<engine::BoxCollider>()->enabled());
+    EXPECT_GT(breakable->breakParticles->particleCount(), 0);
+    runtime.RunFor(0.5f);
+    EXPECT_TRUE(handle) << "its pieces are still flying";
+    runtime.RunFor(1.0f);
+    EXPECT_FALSE(handle);
+}
+
+// A damage zone hurts what stands in it on one beat shared by every occupant.
+TEST_F(ExplosivesTest, ADamageZoneHurtsOnOneSharedBeat)
+{
+    engine::GameObject* zone = Box("Zone", kPropLayer, glm::vec3(0.0f), 4.0f);
+    zone->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    auto* hazard = zone->AddComponent<DamageZone>();
+    hazard->damage = 10.0f;
+    hazard->delay = 1.0f;
+    CharacterDamage* first = ZombieAt(0.5f);
+    CharacterDamage* second = ZombieAt(-0.5f);
+    for (CharacterDamage* zombie : {first, second}) {
+        auto* body = zombie->gameObject().AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+    }
+    runtime.RunFor(2.5f);
+    const float taken = (1000.0f - first->hitPoints) + (1000.0f - second->hitPoints);
+    EXPECT_FLOAT_EQ(taken, 30.0f) << "a hit every second, to whoever the beat finds";
 }
 
 // A launcher round that never meets anything still goes back to its pool at the end of its life.
