@@ -11,9 +11,20 @@
 #include "game/agents/GunScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
+#include "game/effects/AppleFall.h"
+#include "game/effects/ArrowObject.h"
 #include "game/effects/BreakableObject.h"
 #include "game/frontend/AnalyticsReporter.h"
 #include "game/frontend/AudioManager.h"
+#include "game/effects/DamageZone.h"
+#include "game/effects/ExplosiveObject.h"
+#include "game/effects/FadeOutDecals.h"
+#include "game/effects/FireOnMain.h"
+#include "game/effects/M79BulletObject.h"
+#include "game/effects/MineExplosion.h"
+#include "game/effects/NormalBullet.h"
+#include "game/effects/ShellEjection.h"
+#include "game/effects/Tips.h"
 #include "game/frontend/LoadingOnces.h"
 #include "game/effects/GameUtility.h"
 #include "game/effects/GrenadeObject.h"
@@ -37,6 +48,7 @@
 #include "game/player/CameraControl.h"
 #include "game/player/Ladder.h"
 #include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/DamageNumber.h"
 #include "game/weapons/WeaponBehavior.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/ControllerScript.h"
@@ -80,6 +92,18 @@ void RegisterGameComponents()
     registry.Register<GameUtility>("GameUtility");
     registry.Register<GrenadeObject>("GrenadeObject");
     registry.Register<BreakableObject>("BreakableObject");
+    registry.Register<ExplosiveObject>("ExplosiveObject");
+    registry.Register<MineExplosion>("MineExplosion");
+    registry.Register<M79BulletObject>("M79BulletObject");
+    registry.Register<NormalBullet>("NormalBullet");
+    registry.Register<ArrowObject>("ArrowObject");
+    registry.Register<ShellEjection>("ShellEjection");
+    registry.Register<FadeOutDecals>("FadeOutDecals");
+    registry.Register<AppleFall>("AppleFall");
+    registry.Register<DamageZone>("DamageZone");
+    registry.Register<FireOnMain>("FireOnMain");
+    registry.Register<Tips>("Tips");
+    registry.Register<DamageNumber>("DamageNumber");
     registry.Register<FPSPlayer>("FPSPlayer");
     registry.Register<WeaponPickup>("WeaponPickup");
     registry.Register<FPSRigidBodyWalker>("FPSRigidBodyWalker");

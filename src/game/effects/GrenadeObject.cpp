@@ -5,16 +5,30 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/effects/ExplosiveObject.h"
 
 namespace game {
 
+void GrenadeObject::Awake()
+{
+    if (!ExplosiveObjectComponent) ExplosiveObjectComponent = GetComponent<ExplosiveObject>();
+    if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
+}
+
 void GrenadeObject::OnEnable() { startTime = engine::Time::time(); }
+
+void GrenadeObject::Update()
+{
+    // The explosive ignores this once it is going off, so it explodes once.
+    if (ExplosiveObjectComponent && engine::Time::time() > startTime + fuseTimeAmt)
+        ExplosiveObjectComponent->ApplyDamage(ExplosiveObjectComponent->hitPoints + 1.0f);
+}
 
 void GrenadeObject::OnCollisionEnter(const engine::Collision& collision)
 {
     // Landing on scenery stops it dead instead of rolling away from where it was thrown.
     if (!collision.gameObject || collision.gameObject->layer() != 0) return;
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0.0f));
+    if (_rigidbody) _rigidbody->SetVelocity(glm::vec3(0.0f));
 }
 
 void GrenadeObject::Describe(engine::FieldList<GrenadeObject> fields)

@@ -1,9 +1,21 @@
 #include "game/effects/PelObjectPool.h"
 
+#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/player/FPSRigidBodyWalker.h"
 
 namespace game {
+
+void MultiDimensionalPool::Describe(engine::FieldList<MultiDimensionalPool> fields)
+{
+    fields.Field("poolObject", &MultiDimensionalPool::poolObject)
+        .Field("poolSize", &MultiDimensionalPool::poolSize)
+        .Field("ignorePlayerCollision", &MultiDimensionalPool::ignorePlayerCollision);
+}
 
 void PelObjectPool::Awake() { instance = this; }
 
@@ -12,38 +24,70 @@ void PelObjectPool::OnDestroy()
     if (instance == this) instance = nullptr;
 }
 
-void PelObjectPool::Start()
+void PelObjectPool::Start() { FillRings(); }
+
+void PelObjectPool::FillRings()
 {
+    // Others may spawn from their own Start before ours has run; whoever comes first fills the rings.
+    if (filled_) return;
+    filled_ = true;
     for (MultiDimensionalPool& entry : objRegistry) {
-        if (!entry.poolObject) continue;
-        for (int i = 0; i < entry.poolSize; ++i) {
-            engine::GameObject* copy = engine::Instantiate(*entry.poolObject, transform().position(), transform().rotation());
-            copy->SetActive(false);
-            copy->transform().SetParent(&transform());
-            entry.pooledObjs.emplace_back(copy);
-        }
+        entry.nextActive = 0;
+        for (int i = 0; i < entry.poolSize && entry.poolObject; ++i) entry.pooledObjs.emplace_back(MakeCopy(entry));
     }
+}
+
+engine::GameObject* PelObjectPool::MakeCopy(MultiDimensionalPool& entry)
+{
+    engine::GameObject* copy = engine::Instantiate(*entry.poolObject, transform().position(), transform().rotation(),
+                                                   &transform());
+    copy->SetActive(false);
+    return copy;
+}
+
+void PelObjectPool::IgnorePlayer(engine::GameObject& object)
+{
+    // Looked for at each use, as the player may join the scene after the pool has filled.
+    if (!FPSWalkerCapsule)
+        if (auto* walker = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>())
+            FPSWalkerCapsule = walker->GetComponent<engine::CapsuleCollider>();
+    if (!FPSWalkerCapsule) return;
+    for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>(true))
+        engine::Physics::IgnoreCollision(*collider, *FPSWalkerCapsule);
 }
 
 engine::GameObject* PelObjectPool::SpawnPooledObj(int objRegIndex, const glm::vec3& spawnPosition,
                                                   const glm::quat& spawnRotation)
 {
-    const bool known = objRegIndex >= 0 && objRegIndex < static_cast<int>(objRegistry.size());
-    if (!known || objRegistry[static_cast<std::size_t>(objRegIndex)].nextActive >=
-                      static_cast<int>(objRegistry[static_cast<std::size_t>(objRegIndex)].pooledObjs.size())) {
-        // An unknown index answers entry 0's next copy untouched, as the pool always has.
-        if (objRegistry.empty()) return nullptr;
-        const MultiDimensionalPool& first = objRegistry.front();
-        if (first.nextActive >= static_cast<int>(first.pooledObjs.size())) return nullptr;
-        return first.pooledObjs[static_cast<std::size_t>(first.nextActive)].get();
+    FillRings();
+    if (objRegIndex < 0 || objRegIndex >= static_cast<int>(objRegistry.size())) {
+        engine::Log::Error("PelObjectPool: no entry {} in a registry of {}", objRegIndex, objRegistry.size());
+        return nullptr;
     }
     MultiDimensionalPool& entry = objRegistry[static_cast<std::size_t>(objRegIndex)];
-    engine::GameObject* object = entry.pooledObjs[static_cast<std::size_t>(entry.nextActive)].get();
-    if (object) {
-        object->SetActive(true);
-        object->transform().SetPositionAndRotation(spawnPosition, spawnRotation);
+    if (entry.nextActive < 0 || entry.nextActive >= static_cast<int>(entry.pooledObjs.size())) entry.nextActive = 0;
+    if (entry.pooledObjs.empty()) return nullptr;
+
+    engine::Ref<engine::GameObject>& slot = entry.pooledObjs[static_cast<std::size_t>(entry.nextActive)];
+    if (!slot) {
+        if (!entry.poolObject) {
+            engine::Log::Error("PelObjectPool: a copy of entry {} was destroyed and its original is gone", objRegIndex);
+            return nullptr;
+        }
+        slot = MakeCopy(entry);
     }
-    entry.nextActive = entry.nextActive == static_cast<int>(entry.pooledObjs.size()) - 1 ? 0 : entry.nextActive + 1;
+    engine::GameObject* object = slot.get();
+    entry.nextActive = entry.nextActive + 1 >= static_cast<int>(entry.pooledObjs.size()) ? 0 : entry.nextActive + 1;
+
+    if (object->activeSelf()) {
+        // Taken over while still out: its last use ends here, timers and tweens included.
+        object->SetActive(false);
+        engine::Tweens::KillAll(object->transform());
+        object->transform().SetParent(&transform());
+    }
+    object->transform().SetPositionAndRotation(spawnPosition, spawnRotation);
+    object->SetActive(true);
+    if (entry.ignorePlayerCollision) IgnorePlayer(*object);
     return object;
 }
 
@@ -54,10 +98,14 @@ engine::GameObject* PelObjectPool::RecyclePooledObj(int objRegIndex, engine::Gam
         if (pooled.get() != obj) continue;
         obj->transform().SetParent(&transform());
         obj->SetActive(false);
+        break;
     }
     return obj;
 }
 
-void PelObjectPool::Describe(engine::FieldList<PelObjectPool>) {}
+void PelObjectPool::Describe(engine::FieldList<PelObjectPool> fields)
+{
+    fields.Field("objRegistry", &PelObjectPool::objRegistry).Field("FPSWalkerCapsule", &PelObjectPool::FPSWalkerCapsule);
+}
 
 } // namespace game

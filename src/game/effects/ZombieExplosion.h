@@ -24,7 +24,6 @@ public:
     bool detonated = false;
     bool audioPlayed = false;
     engine::Vector3 explosePosition{0.0f};
-    float explosionDamageAmt = 0.0f;
     engine::Ref<engine::Transform> myTransform;
     engine::Ref<WeaponEffects> WeaponEffectsComponent;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/effects/PelObjectPool.h"
+#include "game/effects/PooledAttachments.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/progression/TalentLoader.h"
 
@@ -24,8 +25,12 @@ void Pickup::Start()
 
 void Pickup::OnTriggerEnter(engine::Collider& other)
 {
-    if (other.gameObject().CompareTag("Player")) PickUpItem();
+    // Trigger reports reach switched-off behaviours too; a pickup that is off (an arrow in flight)
+    // can't be collected.
+    if (enabled() && other.gameObject().CompareTag("Player")) PickUpItem();
 }
+
+void Pickup::FreePooledObjects() { PooledAttachments::Release(gameObject()); }
 
 void Pickup::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip) const
 {
@@ -35,6 +40,7 @@ void Pickup::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip) con
 void Pickup::RemoveFromScene(int poolIndex)
 {
     PelObjectPool* pool = PelObjectPool::instance;
+    FreePooledObjects();
     if (poolIndex == 0) {
         engine::Object::Destroy(&gameObject());
     } else if (!pool) {
@@ -55,6 +61,7 @@ engine::Routine Pickup::DestroyAfter(float waitTime)
 {
     startTime = engine::Time::time();
     while (engine::Time::time() <= startTime + waitTime) co_await engine::NextFrame();
+    FreePooledObjects();
     engine::Object::Destroy(&gameObject());
 }
 

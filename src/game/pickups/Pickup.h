@@ -31,6 +31,9 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     virtual void PickUpItem() = 0;
+    // Bullet marks on the pickup go back to the pool and arrows stuck in it drop, so that
+    // removing the pickup takes neither with it.
+    void FreePooledObjects();
     // Removes the pickup once `waitTime` seconds have passed from now.
     void DestroyWeapon(float waitTime);
 

@@ -18,15 +18,22 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/BreakableObject.h"
+#include "game/effects/ExplosionBlast.h"
+#include "game/effects/ShellEjection.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
 #include "game/enemies/KillType.h"
 #include "game/enemies/LocationDamage.h"
+#include "game/frontend/GameLanguage.h"
+#include "game/frontend/LoadingOnces.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/player/CameraControl.h"
+#include "game/weapons/DamageNumber.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/effects/GameUtility.h"
@@ -62,6 +69,9 @@ constexpr int kFireRateTalent = 7;
 constexpr int kDamageTalent = 10;
 // Reloads and readying wait this long after a level loads, so a restart never starts reloading.
 constexpr float kLevelSettleTime = 2.0f;
+// Barrel smoke shows this long after the burst that raised it, and holds off while firing goes on.
+constexpr float kBarrelSmokeDelay = 0.45f;
+constexpr float kBarrelSmokeFireGap = 0.1f;
 
 // Growth of spread and view climb under sustained fire: one past the allowance grows as
 // (shots over the allowance + 1) to the power 1.2 / k, so it keeps rising from the flat 1.2.
@@ -89,6 +99,8 @@ void WeaponBehavior::Start()
                 muzzleFlashColor = material->GetColor("_TintColor");
             flash->SetEnabled(false);
         }
+        if (engine::MeshRenderer* flash = TPmuzzleRenderer.get()) flash->SetEnabled(false);
+        muzzleRendererComponent = muzzleFlash;
         if (engine::Light* light = muzzleLightComponent.get()) light->SetEnabled(false);
     }
     if (PlayerWeapons* root = playerWeapons_.get()) {
@@ -163,6 +175,8 @@ void WeaponBehavior::TakeReferences()
         weaponEffects_ = body.GetComponent<WeaponEffects>();
     }
     weaponObjectAnimator_ = GetComponent<engine::Animator>();
+    if (engine::Camera* main = engine::Camera::main()) view_ = main->GetComponent<CameraControl>();
+    if (!view_) view_ = engine::GameObject::FindObjectOfType<CameraControl>();
     if (engine::Camera* main = engine::Camera::main())
         camera_ = &main->transform();
     else if (playerWeapons_ && playerWeapons_->transform().parent())
@@ -823,6 +837,7 @@ void WeaponBehavior::Fire()
     if (!IsMeleeWeapon() && !meleeActive) {
         ++bulletsJustFired;
         StartRoutine("MuzzFlash", MuzzFlash());
+        if (spawnShell) StartRoutine("SpawnShell", SpawnShell());
     }
     StartRoutine("FireOneShot", FireOneShot());
 
@@ -903,13 +918,7 @@ engine::Routine WeaponBehavior::FireOneShot()
         const glm::vec3 rayDirection =
             mouseLook_ && mouseLook_->dzAiming ? glm::vec3(weaponLookDirection + direction) : glm::vec3(direction);
         ShootRay(cam.position(), rayDirection, weaponLookDirection + direction);
-        if (useTracers && weaponEffects_) {
-            const glm::vec3 origin = Zoomed() ? cam.position() + cam.forward() * smokeForward
-                                              : cam.position() + cam.right() * tracerOffset.x +
-                                                    cam.up() * tracerOffset.y + cam.forward() * smokeForward +
-                                                    weaponLookDirection * tracerOffset.z;
-            weaponEffects_->BulletTracers(weaponLookDirection + direction, origin, tracerDist, tracerSwimDist, true);
-        }
+        if (useTracers) EmitTracers(direction);
     }
     fireHoldTimer = fireHoldMult = 0.0f;
 }
@@ -1028,10 +1037,8 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const glm::vec3& d
             }
             break;
         case kDefaultLayer:
-            if (auto* breakable = target->GetComponent<BreakableObject>()) {
-                breakable->ApplyDamage(damageAmt);
-                if (player) player->UpdateHitTime();
-            }
+            // Props, barrels and mines; what the player sets off is the player's.
+            if (ExplosionBlast::DamageProp(*target, damageAmt, 0) && player) player->UpdateHitTime();
             break;
         default:
             break;
@@ -1198,52 +1205,159 @@ void WeaponBehavior::ShowBloodText(float shownDamage, float oldDamage, const eng
     if (!pool) return;
     engine::GameObject* blood = pool->SpawnPooledObj(PelObjectPool::kDamageNumberIndex, hit.point, engine::Quaternion());
     if (!blood) return;
-    const float k = std::max(glm::distance(glm::vec3(hit.point), glm::vec3(CameraTransform().position())) / 6.0f, 1.0f);
-    blood->transform().SetLocalScale(glm::vec3(k, k, 1.0f));
-    if (auto* text = blood->GetComponentInChildren<engine::Text>()) {
-        text->text = std::to_string(static_cast<int>(shownDamage));
-        text->color = shownDamage < oldDamage ? engine::Color(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f))
-                                              : engine::Color(glm::vec4(1.0f, 0.3137255f, 0.0f, 0.0f));
-    }
-    StartRoutine("Disappear", Disappear(blood));
+    if (auto* number = blood->GetComponent<DamageNumber>())
+        number->Show(shownDamage, oldDamage, CameraTransform().position());
 }
 
-engine::Routine WeaponBehavior::Disappear(engine::Ref<engine::GameObject> blood)
+bool WeaponBehavior::ThirdPerson() const { return view_ && view_->thirdPerson; }
+
+glm::vec3 WeaponBehavior::MuzzlePoint(const glm::vec3& offset, float forward, bool zoomed) const
 {
-    co_await engine::Wait(1.0f);
-    if (blood && PelObjectPool::instance) PelObjectPool::instance->RecyclePooledObj(PelObjectPool::kDamageNumberIndex, blood.get());
+    if (ThirdPerson() && thirdPersonSmokePos) return thirdPersonSmokePos->position();
+    const engine::Transform& cam = CameraTransform();
+    if (zoomed) return cam.position() + cam.forward() * forward + weaponLookDirection * offset.z;
+    return cam.position() + cam.right() * offset.x + cam.up() * offset.y + cam.forward() * forward +
+           weaponLookDirection * offset.z;
+}
+
+void WeaponBehavior::EmitSmoke(engine::GameObject& smoke, const glm::vec3& position, float alpha)
+{
+    smoke.transform().SetPosition(position);
+    for (engine::ParticleSystem* particles : smoke.GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        if (alpha >= 0.0f) particles->main.startColor.a = alpha;
+        WeaponEffects::EmitRate(*particles);
+    }
 }
 
 engine::Routine WeaponBehavior::MuzzFlash()
 {
-    engine::MeshRenderer* flash = muzzleFlash.get();
-    if (!flash) co_return;
+    if (!muzzleFlash) co_return;
+    while (ThirdPerson() && !muzzActive && !IsReloading()) co_await engine::NextFrame();
     const bool underWater = walker_ && walker_->holdingBreath;
-    if (engine::Light* light = muzzleLightComponent.get(); light && !underWater) {
-        light->intensity = 8.0f;
-        light->SetEnabled(true);
+    const bool thirdPerson = ThirdPerson();
+    if (!underWater) {
+        if (engine::Light* light = muzzleLightComponent.get(); light && !thirdPerson) {
+            light->intensity = 8.0f;
+            light->SetEnabled(true);
+        }
+        const bool zoomed = Zoomed();
+        if (useMuzzleSmoke && muzzleSmokeParticles)
+            EmitSmoke(*muzzleSmokeParticles, MuzzlePoint(muzzleSmokeOffset, smokeForward, zoomed), muzzleSmokeAlpha);
+        if (useFlameFire && FlameFireSystemParticles) {
+            engine::GameObject& flame = *FlameFireSystemParticles;
+            if (!thirdPerson && !zoomed) flame.transform().SetRotation(CameraTransform().rotation());
+            EmitSmoke(flame, MuzzlePoint(FlameFireOffset, FlameFireForward, zoomed), -1.0f);
+        }
+        if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
+            barrelSmokeActive = true;
+            StartRoutine("BarrelSmoke", BarrelSmoke());
+        }
     }
     const engine::Color tint = underWater && playerWeapons_ ? playerWeapons_->waterMuzzleFlashColor
                                                             : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     muzzleFlashColor = engine::Color(tint.r, tint.g, tint.b, engine::Random::Range(0.4f, 0.5f));
+    muzzleRendererComponent = thirdPerson && TPmuzzleRenderer ? TPmuzzleRenderer : muzzleFlash;
+    engine::MeshRenderer* flash = muzzleRendererComponent.get();
     if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
     // A fresh roll about the muzzle axis for every flash, so repeated flashes never look stamped.
     engine::Transform& flashTransform = flash->transform();
-    const engine::Vector3 angles = flashTransform.localEulerAngles();
-    flashTransform.SetLocalEulerAngles(glm::vec3(angles.x, angles.y, engine::Random::Range(0.0f, 360.0f)));
+    const float roll = engine::Random::Range(0.0f, 360.0f);
+    if (flash == muzzleFlash.get()) {
+        const engine::Vector3 angles = flashTransform.localEulerAngles();
+        flashTransform.SetLocalEulerAngles(glm::vec3(angles.x, angles.y, roll));
+    } else {
+        flashTransform.Rotate(glm::vec3(0.0f, 0.0f, roll));
+    }
     flash->SetEnabled(true);
+}
+
+engine::Routine WeaponBehavior::BarrelSmoke()
+{
+    const float started = engine::Time::time();
+    co_await engine::Wait(kBarrelSmokeDelay);
+    // The smoke's own time runs from when it starts to show, after the delay.
+    const auto going = [this, started] {
+        const bool sprinting = walker_ && walker_->sprintActive;
+        const bool throwing = playerWeapons_ && playerWeapons_->offhandThrowActive;
+        return engine::Time::time() < started + kBarrelSmokeDelay + barrelSmokeDuration && !meleeActive && !sprinting &&
+               !throwing && barrelSmokeParticles;
+    };
+    while (going()) {
+        const bool stillFiring =
+            FireHeld() && !IsReloading() && engine::Time::time() - shootStartTime <= kBarrelSmokeFireGap;
+        if (!stillFiring && engine::Time::timeScale() > 0.0f) {
+            const bool zoomed = Zoomed() && !(mouseLook_ && mouseLook_->dzAiming);
+            EmitSmoke(*barrelSmokeParticles, MuzzlePoint(barrelSmokeOffset, smokeForward, zoomed), -1.0f);
+        }
+        co_await engine::NextFrame();
+    }
+    barrelSmokeActive = false;
+}
+
+void WeaponBehavior::EmitTracers(const glm::vec3& tracerDirection)
+{
+    WeaponEffects* effects = weaponEffects_.get();
+    if (!effects) return;
+    if (ThirdPerson()) {
+        const glm::vec3 origin = thirdPersonSmokePos ? glm::vec3(thirdPersonSmokePos->position())
+                                                     : glm::vec3(CameraTransform().position());
+        effects->BulletTracers(lookDirection + tracerDirection, origin, tracerDistTp, 0.0f, true);
+        return;
+    }
+    effects->BulletTracers(weaponLookDirection + tracerDirection, MuzzlePoint(tracerOffset, smokeForward, Zoomed()),
+                           tracerDist, tracerSwimDist, true);
+}
+
+engine::Routine WeaponBehavior::SpawnShell()
+{
+    if (shellEjectDelay > 0.0f) co_await engine::Wait(shellEjectDelay);
+    PelObjectPool* pool = PelObjectPool::instance;
+    const bool thirdPerson = ThirdPerson();
+    const bool dzAiming = mouseLook_ && mouseLook_->dzAiming;
+    engine::Transform* eject = thirdPerson                                       ? shellEjectPositionTP.get()
+                               : shellEjectPositionZoom && Zoomed() && !dzAiming ? shellEjectPositionZoom.get()
+                                                                                 : shellEjectPosition.get();
+    if (!pool || !eject) co_return;
+    engine::GameObject* shell = pool->SpawnPooledObj(shellRBPoolIndex, eject->position(), eject->rotation());
+    auto* life = shell ? shell->GetComponent<ShellEjection>() : nullptr;
+    if (!life) co_return;
+    life->dzAiming = dzAiming;
+    life->PlayerRigidbodyComponent = walker_ ? walker_->body() : nullptr;
+    life->RigidbodyComponent = shell->GetComponent<engine::Rigidbody>();
+    life->WeaponBehaviorComponent = this;
+    life->FPSPlayerComponent = fpsPlayer_;
+    if (shellEjectPosition && shellEjectPosition->parent()) shell->transform().SetParent(shellEjectPosition->parent());
+    life->shellPoolIndex = shellRBPoolIndex;
+
+    glm::vec3 scale = shellScale;
+    if (thirdPerson) scale *= shellScale.x > 3.0f ? 0.65f : 1.5f;
+    shell->transform().SetLocalScale(scale);
+    shellEjectDirection = glm::vec3(shellSide * (0.7f + 0.4f * engine::Random::value()),
+                                    shellUp * (0.6f + 0.5f * engine::Random::value()),
+                                    shellForward * (0.4f + 0.2f * engine::Random::value()));
+    glm::vec3 impulse = thirdPerson ? glm::vec3(eject->TransformDirection(shellEjectDirection))
+                                    : glm::vec3(transform().TransformDirection(shellEjectDirection));
+    if (thirdPerson && shellScale.x < 3.0f) impulse *= 1.5f;
+    if (engine::Rigidbody* body = life->RigidbodyComponent.get())
+        body->AddForce(impulse * shellForce, engine::ForceMode::Impulse);
+    life->InitializeShell();
 }
 
 void WeaponBehavior::UpdateFlashDecay()
 {
     const float dt = engine::Time::deltaTime();
     if (engine::Time::timeScale() <= 0.0f) return;
-    if (engine::MeshRenderer* flash = muzzleFlash.get(); flash && flash->enabled()) {
+    if (ThirdPerson() && TPmuzzleRenderer) {
+        muzzleRendererComponent = TPmuzzleRenderer;
+        if (engine::MeshRenderer* firstPerson = muzzleFlash.get()) firstPerson->SetEnabled(false);
+    }
+    if (engine::MeshRenderer* flash = muzzleRendererComponent.get(); flash && flash->enabled()) {
         muzzleFlashColor.a = std::max(muzzleFlashColor.a - muzzleFlashReduction * dt, 0.0f);
         if (engine::Material* material = flash->sharedMaterial()) material->SetColor("_TintColor", muzzleFlashColor);
         if (muzzleFlashColor.a <= 0.0f) flash->SetEnabled(false);
     }
     engine::Light* light = muzzleLightComponent.get();
+    if (light && ThirdPerson()) light->SetEnabled(false);
     if (!light || !light->enabled() || engine::Time::time() - shootStartTime <= muzzleLightDelay) return;
     light->intensity = std::max(light->intensity - muzzleLightReduction * dt, 0.0f);
     if (light->intensity <= 0.0f) light->SetEnabled(false);
@@ -1259,7 +1373,18 @@ void WeaponBehavior::ShowNoAmmoTips()
 {
     if (SimpleHUD* hud = SimpleHUD::Instance(); hud && !ArchiveData::GetInstance().GetIsShowNoBullet())
         hud->ShowNoBulletPlane();
-    ShowTips("NO AMMO");
+    const LoadingOnces* boot = LoadingOnces::Instance();
+    ShowTips(NoAmmoMessage(boot ? boot->currentGameLanguage : GameLanguage::English));
+}
+
+const char* WeaponBehavior::NoAmmoMessage(GameLanguage language)
+{
+    switch (language) {
+    case GameLanguage::ChineseSimplified: return "子弹不足";
+    case GameLanguage::ChineseTraditional: return "子彈不足";
+    case GameLanguage::Japanese: return "弾丸が足りない";
+    default: return "NO AMMO";
+    }
 }
 
 void WeaponBehavior::ShowTips(const std::string& str)
@@ -1363,12 +1488,42 @@ void WeaponBehavior::Describe(engine::FieldList<WeaponBehavior> fields)
         .Field("showZoomedCrosshair", &WeaponBehavior::showZoomedCrosshair)
         .Field("cantMoveOnZoom", &WeaponBehavior::cantMoveOnZoom)
         .Field("muzzleFlash", &WeaponBehavior::muzzleFlash)
+        .Field("TPmuzzleRenderer", &WeaponBehavior::TPmuzzleRenderer)
+        .Field("useMuzzleSmoke", &WeaponBehavior::useMuzzleSmoke)
+        .Field("muzzleSmokeParticles", &WeaponBehavior::muzzleSmokeParticles)
+        .Field("muzzleSmokeOffset", &WeaponBehavior::muzzleSmokeOffset)
+        .Field("muzzleSmokeAlpha", &WeaponBehavior::muzzleSmokeAlpha)
+        .Field("thirdPersonSmokePos", &WeaponBehavior::thirdPersonSmokePos)
+        .Field("useBarrelSmoke", &WeaponBehavior::useBarrelSmoke)
+        .Field("barrelSmokeParticles", &WeaponBehavior::barrelSmokeParticles)
+        .Field("barrelSmokeShots", &WeaponBehavior::barrelSmokeShots)
+        .Field("barrelSmokeOffset", &WeaponBehavior::barrelSmokeOffset)
+        .Field("barrelSmokeDuration", &WeaponBehavior::barrelSmokeDuration)
+        .Field("useFlameFire", &WeaponBehavior::useFlameFire)
+        .Field("FlameFireSystemParticles", &WeaponBehavior::FlameFireSystemParticles)
+        .Field("FlameFireOffset", &WeaponBehavior::FlameFireOffset)
+        .Field("FlameFireForward", &WeaponBehavior::FlameFireForward)
+        .Field("spawnShell", &WeaponBehavior::spawnShell)
+        .Field("shellRBPoolIndex", &WeaponBehavior::shellRBPoolIndex)
+        .Field("shellEjectPosition", &WeaponBehavior::shellEjectPosition)
+        .Field("shellEjectPositionZoom", &WeaponBehavior::shellEjectPositionZoom)
+        .Field("shellEjectPositionTP", &WeaponBehavior::shellEjectPositionTP)
+        .Field("shellEjectDelay", &WeaponBehavior::shellEjectDelay)
+        .Field("shellScale", &WeaponBehavior::shellScale)
+        .Field("shellForce", &WeaponBehavior::shellForce)
+        .Field("shellUp", &WeaponBehavior::shellUp)
+        .Field("shellSide", &WeaponBehavior::shellSide)
+        .Field("shellForward", &WeaponBehavior::shellForward)
+        .Field("shellRotateUp", &WeaponBehavior::shellRotateUp)
+        .Field("shellRotateSide", &WeaponBehavior::shellRotateSide)
+        .Field("shellDuration", &WeaponBehavior::shellDuration)
         .Field("muzzleLightComponent", &WeaponBehavior::muzzleLightComponent)
         .Field("muzzleLightDelay", &WeaponBehavior::muzzleLightDelay)
         .Field("muzzleLightReduction", &WeaponBehavior::muzzleLightReduction)
         .Field("useTracers", &WeaponBehavior::useTracers)
         .Field("tracerDist", &WeaponBehavior::tracerDist)
         .Field("tracerSwimDist", &WeaponBehavior::tracerSwimDist)
+        .Field("tracerDistTp", &WeaponBehavior::tracerDistTp)
         .Field("tracerOffset", &WeaponBehavior::tracerOffset)
         .Field("smokeForward", &WeaponBehavior::smokeForward)
         .Field("lowerGunForSwim", &WeaponBehavior::lowerGunForSwim)

@@ -29,8 +29,10 @@ class FPSRigidBodyWalker;
 class InputControl;
 class Ironsights;
 class PlayerWeapons;
+class CameraControl;
 class SmoothMouseLook;
 class WeaponEffects;
+enum class GameLanguage;
 
 // One weapon the player can hold: its match statistics, trigger handling, the fire gate with its
 // two rate clocks, the shot and what it hits, and the cycle around the shots (readying, sprint and
@@ -253,8 +255,11 @@ public:
     bool showZoomedCrosshair = false;
     bool cantMoveOnZoom = false;
 
-    // Feedback
+    // Feedback. `muzzleFlash` is the first-person flash; its presence marks a weapon with a flash.
     engine::Ref<engine::MeshRenderer> muzzleFlash;
+    engine::Ref<engine::MeshRenderer> TPmuzzleRenderer;
+    // The flash renderer of the current view.
+    engine::Ref<engine::MeshRenderer> muzzleRendererComponent;
     engine::Color muzzleFlashColor{glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)};
     float muzzleFlashReduction = 6.5f;
     engine::Ref<engine::Light> muzzleLightComponent;
@@ -264,8 +269,41 @@ public:
     bool useTracers = true;
     float tracerDist = 0.0f;
     float tracerSwimDist = 0.0f;
+    float tracerDistTp = 0.0f;
     engine::Vector3 tracerOffset{0.0f, 0.0f, 0.0f};
     float smokeForward = 0.15f;
+    // Smoke and flame: objects whose particle systems emit at each shot.
+    bool useMuzzleSmoke = true;
+    engine::Ref<engine::GameObject> muzzleSmokeParticles;
+    engine::Vector3 muzzleSmokeOffset{0.0f, 0.0f, 0.0f};
+    float muzzleSmokeAlpha = 0.25f;
+    engine::Ref<engine::Transform> thirdPersonSmokePos;
+    bool useBarrelSmoke = true;
+    engine::Ref<engine::GameObject> barrelSmokeParticles;
+    int barrelSmokeShots = 5;
+    engine::Vector3 barrelSmokeOffset{0.0f, 0.0f, 0.0f};
+    float barrelSmokeDuration = 0.35f;
+    bool barrelSmokeActive = false;
+    bool useFlameFire = false;
+    engine::Ref<engine::GameObject> FlameFireSystemParticles;
+    engine::Vector3 FlameFireOffset{0.0f, 0.0f, 0.0f};
+    float FlameFireForward = 0.15f;
+    // Shells
+    bool spawnShell = false;
+    int shellRBPoolIndex = 0;
+    engine::Ref<engine::Transform> shellEjectPosition;
+    engine::Ref<engine::Transform> shellEjectPositionZoom;
+    engine::Ref<engine::Transform> shellEjectPositionTP;
+    float shellEjectDelay = 0.0f;
+    engine::Vector3 shellScale{1.0f, 1.0f, 1.0f};
+    float shellForce = 0.2f;
+    float shellUp = 0.75f;
+    float shellSide = 1.0f;
+    float shellForward = 0.1f;
+    float shellRotateUp = 0.25f;
+    float shellRotateSide = 0.25f;
+    int shellDuration = 5;
+    engine::Vector3 shellEjectDirection{0.0f, 0.0f, 0.0f};
 
     // Sound
     std::shared_ptr<const engine::AudioClip> fireSnd;
@@ -306,12 +344,17 @@ public:
     void AudioSourcesMusicChanged();
     void PlayerAltAutoFireSources(double playTime);
 
+    // A damage number from pool 6 over the hit; it returns to the pool by itself.
     void ShowBloodText(float shownDamage, float oldDamage, const engine::RaycastHit& hit);
-    engine::Routine Disappear(engine::Ref<engine::GameObject> blood);
     engine::Routine ShowRpgBullet();
     engine::Routine MuzzFlash();
+    engine::Routine BarrelSmoke();
+    void EmitTracers(const glm::vec3& tracerDirection);
+    engine::Routine SpawnShell();
     void ShowNoAmmoTips();
     void ShowTips(const std::string& str);
+    // The empty-magazine message in the game's language.
+    static const char* NoAmmoMessage(GameLanguage language);
 
     bool IsMeleeWeapon() const { return meleeSwingDelay != 0.0f; }
     bool IsShellWeapon() const { return bulletsToReload != bulletsPerClip; }
@@ -347,6 +390,10 @@ private:
     bool AnimationPlayedPast(float fraction) const;
     void Trigger(engine::Animator* animator, const char* name) const;
     engine::Transform& CameraTransform() const;
+    bool ThirdPerson() const;
+    // Where smoke, flame and tracers start for the current view.
+    glm::vec3 MuzzlePoint(const glm::vec3& offset, float forward, bool zoomed) const;
+    void EmitSmoke(engine::GameObject& smoke, const glm::vec3& position, float alpha);
     void ShootRay(const glm::vec3& origin, const glm::vec3& rayDirection, const glm::vec3& resolveDirection);
     void MeleeCast();
     void LaunchProjectile();
@@ -360,6 +407,7 @@ private:
     engine::Ref<WeaponEffects> weaponEffects_;
     engine::Ref<engine::Animator> weaponObjectAnimator_;
     engine::Ref<engine::Transform> camera_;
+    engine::Ref<CameraControl> view_;
     // The reload flag for scenes whose player has no aiming component to hold it.
     bool reloading_ = false;
     // The renderers whose materials follow the shading colour.

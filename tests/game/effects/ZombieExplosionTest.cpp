@@ -1,9 +1,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/effects/ZombieExplosion.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/player/FPSPlayer.h"
+#include "game/progression/equip.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,14 @@ namespace {
 
 class ZombieExplosionTest : public ::testing::Test {
 protected:
-    void SetUp() override { blast = engine::GameObject::Create("Exploder")->AddComponent<ZombieExplosion>(); }
+    void SetUp() override
+    {
+        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
+        // The player's shields come from equipment; this scene's player has none.
+        equip::Equips().clear();
+        blast = engine::GameObject::Create("Exploder")->AddComponent<ZombieExplosion>();
+    }
+    void TearDown() override { engine::KeyValueStore::InstallShared(std::move(previousStore)); }
 
     engine::GameObject* Place(const std::string& name, int layer, float distance, bool trigger = false)
     {
@@ -34,6 +43,7 @@ protected:
         return record;
     }
 
+    std::unique_ptr<engine::KeyValueStore> previousStore;
     engine::Runtime runtime;
     ZombieExplosion* blast = nullptr;
 };

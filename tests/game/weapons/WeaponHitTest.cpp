@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/effects/BreakableObject.h"
 #include "game/effects/PelObjectPool.h"
+#include "game/weapons/DamageNumber.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
@@ -221,12 +222,13 @@ TEST_F(WeaponTest, SprayStaysInsideTheSpreadAndGrowsUnderSustainedFire)
 }
 
 // Damage numbers come from pool 6: the rolled value in white below the base and orange-red from it,
-// drawn larger beyond 6 units, and back in the pool after a second.
+// drawn larger beyond 6 units, and back in the pool once faded out.
 TEST_F(WeaponTest, DamageNumbersShowTheRollAndGoBackToThePool)
 {
     engine::GameObject* number = engine::GameObject::Create("DamageNumber");
-    engine::GameObject::CreateWith<engine::RectTransform>("Label", &number->transform())->AddComponent<engine::Text>();
     number->SetActive(false);
+    engine::GameObject::CreateWith<engine::RectTransform>("Label", &number->transform())->AddComponent<engine::Text>();
+    number->AddComponent<DamageNumber>();
     auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
     pool->objRegistry.resize(7);
     pool->objRegistry[PelObjectPool::kDamageNumberIndex].poolObject = number;
@@ -253,7 +255,9 @@ TEST_F(WeaponTest, DamageNumbersShowTheRollAndGoBackToThePool)
         EXPECT_EQ(text->color.g, white ? 1.0f : 0.3137255f);
         (white ? sawWhite : sawOrange) = true;
         EXPECT_NEAR(shown->transform().localScale().x, 12.0f / 6.0f, 0.05f); // the face it hits is 12 units away
-        runtime.RunFor(1.05f);
+        runtime.RunFor(1.45f);
+        EXPECT_TRUE(shown->activeSelf()) << "still fading out";
+        runtime.RunFor(0.1f);
         EXPECT_FALSE(shown->activeSelf());
         zombie->hitPoints = 100.0f;
     }

@@ -1,0 +1,100 @@
+#include "game/weapons/WeaponScene.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/effects/PelObjectPool.h"
+#include "game/effects/ShellEjection.h"
+
+namespace game::testing {
+namespace {
+
+constexpr int kShellIndex = 3;
+
+engine::ParticleSystem* Smoke(engine::Transform& parent, const char* name)
+{
+    engine::GameObject* object = engine::GameObject::Create(name, &parent);
+    object->SetActive(false);
+    auto* smoke = object->AddComponent<engine::ParticleSystem>();
+    smoke->main.playOnAwake = false;
+    smoke->main.startLifetime = 10.0f;
+    smoke->emission.rateOverTime = 10.0f;
+    object->SetActive(true);
+    return smoke;
+}
+
+// Barrel smoke rises after a burst: it starts 0.45 s after the shot that raised it and emits every
+// frame for its configured duration.
+TEST_F(WeaponTest, BarrelSmokeEmitsForItsConfiguredDuration)
+{
+    engine::ParticleSystem* smoke = nullptr;
+    MakeWeapon(1, [&](WeaponBehavior& w) {
+        w.muzzleFlash = engine::GameObject::Create("Flash", &w.transform())->AddComponent<engine::MeshRenderer>();
+        smoke = Smoke(w.transform(), "BarrelSmoke");
+        w.barrelSmokeParticles = &smoke->gameObject();
+        w.barrelSmokeShots = 3;
+        w.barrelSmokeDuration = 0.35f;
+        w.useMuzzleSmoke = false;
+    });
+    Settle();
+    HoldFire(true);
+    for (int frame = 0; frame < 120 && !weapon->barrelSmokeActive; ++frame) runtime.Tick();
+    HoldFire(false);
+    ASSERT_TRUE(weapon->barrelSmokeActive);
+    const float raised = weapon->shootStartTime;
+    const auto runUntil = [&](float sinceRaised) { runtime.RunFor(raised + sinceRaised - engine::Time::time()); };
+
+    runUntil(0.4f);
+    EXPECT_EQ(smoke->particleCount(), 0);
+    runUntil(0.6f);
+    EXPECT_GT(smoke->particleCount(), 0);
+    runUntil(0.9f);
+    const int emitted = smoke->particleCount();
+    EXPECT_NEAR(emitted, 0.35f / kFrame * 10.0f, 25.0f) << "ten a frame for 0.35 s";
+    runUntil(1.5f);
+    EXPECT_EQ(smoke->particleCount(), emitted);
+    EXPECT_FALSE(weapon->barrelSmokeActive);
+}
+
+// A shell comes from the weapon's pool index at the eject point, is pushed out, and goes back to
+// the pool after the weapon's shell duration.
+TEST_F(WeaponTest, ShellsAreEjectedFromThePoolAndReturnAfterTheirDuration)
+{
+    engine::GameObject* shell = engine::GameObject::Create("Shell");
+    shell->SetActive(false);
+    shell->AddComponent<engine::SphereCollider>()->SetRadius(0.01f);
+    shell->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    shell->AddComponent<ShellEjection>();
+    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
+    pool->objRegistry.resize(kShellIndex + 1);
+    pool->objRegistry[kShellIndex].poolObject = shell;
+    pool->objRegistry[kShellIndex].poolSize = 2;
+    MakeWeapon(1, [](WeaponBehavior& w) {
+        w.muzzleFlash = engine::GameObject::Create("Flash", &w.transform())->AddComponent<engine::MeshRenderer>();
+        engine::GameObject* eject = engine::GameObject::Create("Eject", &w.transform());
+        eject->transform().SetLocalPosition(glm::vec3(0.1f, 0.0f, 0.3f));
+        w.shellEjectPosition = &eject->transform();
+        w.spawnShell = true;
+        w.shellRBPoolIndex = kShellIndex;
+        w.shellDuration = 2;
+        w.semiAuto = true;
+    });
+    Settle();
+    ASSERT_EQ(ShotsWhileHeld(2 * kFrame), 1);
+    HoldFire(false);
+    engine::GameObject* ejected = pool->objRegistry[kShellIndex].pooledObjs[0].get();
+    ASSERT_TRUE(ejected->activeSelf());
+    auto* life = ejected->GetComponent<ShellEjection>();
+    EXPECT_EQ(life->WeaponBehaviorComponent.get(), weapon);
+    EXPECT_EQ(life->shellPoolIndex, kShellIndex);
+    EXPECT_FLOAT_EQ(life->shellRemovalTime, life->startTime + 2.0f);
+    runtime.RunFor(0.1f);
+    EXPECT_GT(glm::length(glm::vec3(ejected->GetComponent<engine::Rigidbody>()->velocity())), 0.0f);
+    EXPECT_FALSE(life->parentState) << "released from the weapon";
+    runtime.RunFor(2.0f);
+    EXPECT_FALSE(ejected->activeSelf());
+}
+
+} // namespace
+} // namespace game::testing
