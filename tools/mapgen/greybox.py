@@ -318,9 +318,10 @@ class Map:
             "playerSpawnPosition": [f"PlayerSpawns/{p['name']}" for p in players],
         }]})
         objects.append({"name": "Player", "template": "Templates/Player/Player", "position": players[0]["position"]})
-        # What every solo match needs besides its place: the match manager, the target and zombie
-        # registries, the audio channels and the HUD.
-        objects.append({"name": "MatchRig", "template": "Templates/Match/SoloMatch"})
+        # What every solo match needs besides its place: the match manager, the pool, the target
+        # and zombie registries, the audio channels and the HUD. It comes first, so that the
+        # registries are there when the player and the placed props wake and sign up.
+        objects.insert(0, {"name": "MatchRig", "template": "Templates/Match/SoloMatch"})
         return {"objects": objects}
 
     def write(self, folder):

@@ -27,7 +27,9 @@ void GameManager::OnDestroy()
 void GameManager::ShowWeaponChooseInGame(bool isShow)
 {
     isShowWeaponChoosePlane = isShow;
-    if (weaponChooseInGame) weaponChooseInGame->gameObject().SetActive(isShow);
+    if (!weaponChooseInGame) return;
+    weaponChooseInGame->gameObject().SetActive(isShow);
+    weaponChooseInGame->UpdateWeaponListInfos();
 }
 
 void GameManager::Describe(engine::FieldList<GameManager> fields)
