@@ -11,7 +11,6 @@
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
 #include "game/player/SmoothMouseLook.h"
-#include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 
 namespace game {
@@ -22,7 +21,6 @@ void Ironsights::Start()
     input_ = engine::GameObject::FindObjectOfType<InputControl>();
     walker_ = engine::GameObject::FindObjectOfType<FPSRigidBodyWalker>();
     look_ = engine::GameObject::FindObjectOfType<SmoothMouseLook>();
-    inventory_ = engine::GameObject::FindObjectOfType<PlayerWeapons>();
     if (engine::GameObject* main = engine::GameObject::FindWithTag("MainCamera"))
         mainCamera_ = main->GetComponent<engine::Camera>();
     if (zoomMode < hold || zoomMode > both) {
@@ -35,10 +33,7 @@ void Ironsights::Start()
 
 WeaponBehavior* Ironsights::HeldWeapon() const
 {
-    if (!inventory_) return nullptr;
-    for (WeaponBehavior* weapon : engine::GameObject::FindObjectsOfType<WeaponBehavior>())
-        if (weapon->weaponNumber == inventory_->currentWeapon) return weapon;
-    return nullptr;
+    return player_ ? player_->WeaponBehaviorComponent.get() : nullptr;
 }
 
 void Ironsights::Update()

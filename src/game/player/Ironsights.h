@@ -13,7 +13,6 @@ namespace game {
 class FPSPlayer;
 class FPSRigidBodyWalker;
 class InputControl;
-class PlayerWeapons;
 class SmoothMouseLook;
 class WeaponBehavior;
 
@@ -60,7 +59,6 @@ private:
     engine::Ref<InputControl> input_;
     engine::Ref<FPSRigidBodyWalker> walker_;
     engine::Ref<SmoothMouseLook> look_;
-    engine::Ref<PlayerWeapons> inventory_;
     engine::Ref<engine::Camera> mainCamera_;
     bool zoomHeld_ = false;
     bool zoomSoundPlayed_ = false;

@@ -116,6 +116,7 @@ protected:
         weapon = object->AddComponent<WeaponBehavior>();
         weapon->weaponNumber = 1;
         inventory->currentWeapon = 1;
+        player->WeaponBehaviorComponent = weapon;
         weapon->bulletsPerClip = 30;
         weapon->bulletsLeft = 30;
         weapon->bulletsToReload = 30;
