@@ -14,6 +14,7 @@
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
@@ -291,6 +292,9 @@ glm::vec3 Autopilot::Steer(const Sight& sight)
     const float now = engine::Time::time();
     const glm::vec3 position = transform().position();
     if (now < unstickUntil_) return Normalised(transform().right() * unstickSide_ - transform().forward());
+    // Caught by a ladder on the way somewhere: the ladder holds the view, so climb on to its top
+    // rather than hang there.
+    if (player_->FPSWalkerComponent && player_->FPSWalkerComponent->climbing) return transform().forward();
     glm::vec3 walk(0.0f);
     if (sight.enemy && sight.visible) {
         // A blade is used at arm's length; a gun keeps its distance.
