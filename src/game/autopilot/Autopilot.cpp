@@ -7,6 +7,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/input/InputFeed.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
@@ -16,6 +17,7 @@
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
+#include "game/player/Ladder.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
@@ -39,6 +41,12 @@ constexpr float kHeadshotDistance = 8.0f;
 constexpr float kMeleeReach = 2.2f;
 constexpr float kCornerReached = 0.7f;
 constexpr float kNavSearchRadius = 3.0f;
+// Stand this far out from a ladder's volume before stepping into it, and get off this far past
+// its top edge.
+constexpr float kLadderFootDistance = 0.4f;
+constexpr float kLadderTopDistance = 0.8f;
+// A ladder is taken from the floor its foot stands on.
+constexpr float kLadderFootHeight = 1.0f;
 constexpr float kStuckTime = 1.0f;
 constexpr float kUnstickTime = 0.6f;
 // The view is measured against the look's own angles only once the look has settled at the start.
@@ -340,9 +348,17 @@ glm::vec3 Autopilot::FollowPath(const glm::vec3& goal)
         nextCorner_ = 0;
         engine::NavMeshHit from;
         engine::NavMeshHit to;
+        ladderTaken_ = -1;
         if (engine::NavMesh::SamplePosition(position, from, kNavSearchRadius, engine::NavMesh::AllAreas) &&
-            engine::NavMesh::SamplePosition(goal, to, kNavSearchRadius, engine::NavMesh::AllAreas))
+            engine::NavMesh::SamplePosition(goal, to, kNavSearchRadius, engine::NavMesh::AllAreas)) {
             engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path_);
+            if (path_.status == engine::NavMeshPathStatus::Partial) ladderTaken_ = FindLadderTo(from.position, to.position);
+        }
+    }
+    if (ladderTaken_ >= 0) {
+        // At the foot: step into the ladder, which takes the climber up.
+        const LadderWay& ladder = ladders_[static_cast<std::size_t>(ladderTaken_)];
+        if (glm::length(Horizontal(ladder.foot - position)) < kCornerReached) return ladder.into;
     }
     while (nextCorner_ < path_.corners.size() &&
            glm::length(Horizontal(glm::vec3(path_.corners[nextCorner_]) - position)) < kCornerReached)
@@ -350,6 +366,55 @@ glm::vec3 Autopilot::FollowPath(const glm::vec3& goal)
     // Without a way over the mesh, head straight for it.
     const glm::vec3 waypoint = nextCorner_ < path_.corners.size() ? glm::vec3(path_.corners[nextCorner_]) : goal;
     return Normalised(Horizontal(waypoint - position));
+}
+
+void Autopilot::ListLadders()
+{
+    laddersListed_ = true;
+    for (const Ladder* ladder : engine::GameObject::FindObjectsOfType<Ladder>()) {
+        const auto* volume = ladder->GetComponent<engine::BoxCollider>();
+        if (!volume) continue;
+        // The volume stands out from the wall the climber faces; its far side is the wall.
+        const glm::vec3 center = volume->center();
+        const glm::vec3 size = volume->size();
+        const engine::Transform& place = ladder->transform();
+        LadderWay way;
+        way.foot = place.TransformPoint(glm::vec3(center.x, 0.0f, center.z - size.z / 2 - kLadderFootDistance));
+        way.into = Normalised(Horizontal(place.TransformDirection(glm::vec3(0.0f, 0.0f, 1.0f))));
+        way.top = place.TransformPoint(
+            glm::vec3(center.x, center.y + size.y / 2, center.z + size.z / 2 + kLadderTopDistance));
+        ladders_.push_back(way);
+    }
+}
+
+int Autopilot::FindLadderTo(const glm::vec3& from, const glm::vec3& goal)
+{
+    if (!laddersListed_) ListLadders();
+    int best = -1;
+    float bestDistance = 0.0f;
+    engine::NavMeshPath toFoot;
+    engine::NavMeshPath fromTop;
+    for (std::size_t i = 0; i < ladders_.size(); ++i) {
+        const LadderWay& ladder = ladders_[i];
+        if (std::abs(ladder.foot.y - from.y) > kLadderFootHeight) continue;
+        const float distance = glm::length(Horizontal(ladder.foot - from));
+        if (best >= 0 && distance >= bestDistance) continue;
+        engine::NavMeshHit foot;
+        engine::NavMeshHit top;
+        if (!engine::NavMesh::SamplePosition(ladder.foot, foot, kNavSearchRadius, engine::NavMesh::AllAreas) ||
+            !engine::NavMesh::SamplePosition(ladder.top, top, kNavSearchRadius, engine::NavMesh::AllAreas))
+            continue;
+        if (!engine::NavMesh::CalculatePath(from, foot.position, engine::NavMesh::AllAreas, toFoot) ||
+            toFoot.status != engine::NavMeshPathStatus::Complete)
+            continue;
+        if (!engine::NavMesh::CalculatePath(top.position, goal, engine::NavMesh::AllAreas, fromTop) ||
+            fromTop.status != engine::NavMeshPathStatus::Complete)
+            continue;
+        best = static_cast<int>(i);
+        bestDistance = distance;
+        path_ = toFoot;
+    }
+    return best;
 }
 
 void Autopilot::ListSearchPoints()

@@ -65,6 +65,13 @@ private:
         glm::vec3 position{0.0f};
         float checkedAt = -1.0f;
     };
+    // A ladder as a way up: where to stand at its foot, which way is into it, and where its top
+    // lets off.
+    struct LadderWay {
+        glm::vec3 foot{0.0f};
+        glm::vec3 into{0.0f};
+        glm::vec3 top{0.0f};
+    };
     struct Sight {
         const Enemy* enemy = nullptr;
         glm::vec3 aimPoint{0.0f};
@@ -92,6 +99,10 @@ private:
     // Where to walk this frame, as a horizontal world direction (zero to stand).
     glm::vec3 Steer(const Sight& sight);
     glm::vec3 FollowPath(const glm::vec3& goal);
+    // For a `goal` the mesh does not lead to from `from`: points path_ at the foot of the nearest
+    // ladder whose top does lead there and gives its index; -1, with path_ untouched, when none does.
+    int FindLadderTo(const glm::vec3& from, const glm::vec3& goal);
+    void ListLadders();
     // The way to the nearest place not looked at lately; zero once there is none.
     glm::vec3 Search();
     void ListSearchPoints();
@@ -134,6 +145,10 @@ private:
     glm::vec3 pathGoal_{0.0f};
     float nextRepathTime_ = 0.0f;
     std::size_t nextCorner_ = 0;
+    std::vector<LadderWay> ladders_;
+    bool laddersListed_ = false;
+    // Index into ladders_ of the ladder the path leads to; -1 while it leads to the goal.
+    int ladderTaken_ = -1;
 
     // World yaw of the view minus the look's own yaw angle, measured while the pilot is not turning.
     float yawOffset_ = 0.0f;
