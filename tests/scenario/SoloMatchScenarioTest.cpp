@@ -1,5 +1,3 @@
-#include "scenario/MatchContent.h"
-
 #include "engine/data/Resources.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
@@ -7,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,15 +15,17 @@ namespace {
 
 struct MapCase {
     const char* map;
-    // A test scene standing in for the map's scene until it exists; empty plays the map's own.
-    const char* standIn;
     const char* scene;
+    std::uint64_t seed;
 };
 
-// Level 0 of each map, played headless by the pilot, to a win.
+// Level 0 of every solo map, played headless by the pilot on the game's own scenes, to a win:
+// the zombie maps, where the dead come at the player, and the soldier maps, where it has to find
+// every soldier on the map and get to it.
 const MapCase kMaps[] = {
-    {"NormalMap0", "SoloYard", "Demo 11"},
-    {"NormalMap1", "SoloYardZombies", "Demo 9"},
+    {"NormalMap0", "Demo 11", 1}, {"NormalMap1", "Demo 9", 1}, {"NormalMap2", "Demo 4", 1},
+    {"NormalMap3", "Demo 8", 1},  {"NormalMap4", "Demo 5", 1}, {"NormalMap5", "Demo 6", 1},
+    {"NormalMap6", "Demo 7", 1},  {"NormalMap7", "Demo 12", 1},
 };
 
 class SoloMatchScenario : public ::testing::TestWithParam<MapCase> {
@@ -32,8 +34,7 @@ protected:
     {
         previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
         previousRoot = engine::Resources::root();
-        if (*GetParam().standIn) content.StandIn(GetParam().scene, GetParam().standIn);
-        engine::Resources::SetRoot(content.folder());
+        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
         engine::Resources::ClearCache();
         RegisterGameComponents();
     }
@@ -44,25 +45,24 @@ protected:
         engine::KeyValueStore::InstallShared(std::move(previousStore));
     }
 
-    static HeadlessMatch::Summary Play(std::uint64_t seed)
+    static HeadlessMatch::Summary Play()
     {
         HeadlessMatch::Options options;
         options.map = GetParam().map;
         options.level = 0;
-        options.seed = seed;
+        options.seed = GetParam().seed;
         options.autoplay = true;
         options.maxSeconds = 300.0f;
         return HeadlessMatch::Run(options);
     }
 
-    MatchContent content{"scenario"};
     std::filesystem::path previousRoot;
     std::unique_ptr<engine::KeyValueStore> previousStore;
 };
 
 TEST_P(SoloMatchScenario, ThePilotWinsLevelZeroAndTheSameSeedPlaysTheSameMatch)
 {
-    const HeadlessMatch::Summary first = Play(1);
+    const HeadlessMatch::Summary first = Play();
     EXPECT_EQ(first.scene, GetParam().scene);
     EXPECT_EQ(first.result, "SUCCESS") << first.ToText();
     EXPECT_EQ(first.enemiesCreated, first.enemiesCount);
@@ -71,7 +71,7 @@ TEST_P(SoloMatchScenario, ThePilotWinsLevelZeroAndTheSameSeedPlaysTheSameMatch)
     EXPECT_GT(first.kills + first.headshots, 0);
 
     engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-    const HeadlessMatch::Summary again = Play(1);
+    const HeadlessMatch::Summary again = Play();
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.kills, first.kills);
     EXPECT_EQ(again.headshots, first.headshots);

@@ -125,11 +125,11 @@ class Map:
         """A solid standing on height `y`: w across (X), d deep (Z), h high."""
         return self.box(group, base, [x, y + h / 2, z], [w, h, d], material, yaw=yaw)
 
-    def ground(self, material, x=0.0, z=0.0, w=None, d=None, y=0.0):
-        """A floor slab whose top is at `y`, one metre thick."""
+    def ground(self, material, x=0.0, z=0.0, w=None, d=None, y=0.0, depth=1.0):
+        """A floor slab whose top is at `y`, `depth` metres thick."""
         w = self.size_x if w is None else w
         d = self.size_z if d is None else d
-        return self.box("Ground", "Floor", [x, y - 0.5, z], [w, 1.0, d], material)
+        return self.box("Ground", "Floor", [x, y - depth / 2, z], [w, depth, d], material)
 
     def perimeter(self, height, material, thickness=1.0, bottom=0.0):
         """Walls round the whole map so nobody walks or falls out of it, from `bottom` up."""

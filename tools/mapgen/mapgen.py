@@ -278,16 +278,20 @@ def dockside():
     m = Map("Demo 6", "NormalMap5", zombie=True, size_x=110, size_z=80)
     m.atmosphere([0.3, 0.33, 0.36, 1], fog_color=[0.55, 0.6, 0.64, 1], fog_start=12, fog_end=70)
     m.sun(30, 200, [0.9, 0.92, 0.95], 0.7)
-    # The quay is the south 60 m; the harbour fills the north 20 m, three metres down.
-    m.ground("Concrete", z=-10, d=60)
+    # The quay is the south 60 m; the harbour fills the north 20 m, three metres down. The quay is
+    # solid down to the harbour bed, so that nobody who falls in can walk in under it.
+    m.ground("Concrete", z=-10, d=60, depth=4.0)
     m.ground("Sand", z=30, d=20, y=-3.0)
     m.box("Ground", "Harbour", [0, -1.0, 30], [110, 0.05, 20], "Water", solid=False)
     m.perimeter(5, "DarkConcrete", bottom=-3.0)
-    m.block("Boundary", "QuayRail", -27.5, 19.9, 55, 0.2, 1.3, "Hazard")
+    m.block("Boundary", "QuayRail", -38.5, 19.9, 33, 0.2, 1.3, "Hazard")
+    m.block("Boundary", "QuayRail", -9.0, 19.9, 18, 0.2, 1.3, "Hazard")
     m.block("Boundary", "QuayRail", 11.5, 19.9, 13, 0.2, 1.3, "Hazard")
     m.block("Boundary", "QuayRail", 38.5, 19.9, 33, 0.2, 1.3, "Hazard")
-    # Whoever falls in climbs out by the ladder in the gap of the rail.
-    m.ladder(20, 20.0, 180, 3.0, base=-3.0)
+    # Whoever falls in climbs out by a ladder in a gap of the rail, one either side of the pier.
+    ladders = (-20, 20)
+    for x in ladders:
+        m.ladder(x, 20.0, 180, 3.0, base=-3.0)
     # The pier out over the water, railed on both sides.
     m.block("Structures", "Pier", 2.5, 30, 5, 20, 3.0, "Wood", y=-3.0)
     m.block("Boundary", "PierRail", -0.1, 30, 0.2, 20, 1.3, "Hazard")
@@ -311,7 +315,7 @@ def dockside():
     for x, z in ((-12, -10), (14, -12), (10, 4), (-4, -2), (18, 12), (-20, 12), (46, 10), (-48, 12)):
         m.block("Cover", "Crate", x, z, 1.6, 1.6, 1.2, "Crate")
     for x in range(-47, 54, 10):
-        if abs(x - 2.5) > 4 and abs(x - 20) > 3:
+        if abs(x - 2.5) > 4 and all(abs(x - ladder) > 3 for ladder in ladders):
             m.block("Props", "Bollard", x, 18.8, 0.5, 0.5, 0.8, "Metal")
     for x, z in ((-33, -12), (33, -12), (0, 10), (-14, -24)):
         m.lamp(x, z, 6, WARM_LAMP, 1.6, 16)

@@ -7,6 +7,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/input/InputFeed.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
@@ -14,7 +15,9 @@
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
+#include "game/player/Ladder.h"
 #include "game/player/SmoothMouseLook.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
@@ -38,6 +41,12 @@ constexpr float kHeadshotDistance = 8.0f;
 constexpr float kMeleeReach = 2.2f;
 constexpr float kCornerReached = 0.7f;
 constexpr float kNavSearchRadius = 3.0f;
+// Stand this far out from a ladder's volume before stepping into it, and get off this far past
+// its top edge.
+constexpr float kLadderFootDistance = 0.4f;
+constexpr float kLadderTopDistance = 0.8f;
+// A ladder is taken from the floor its foot stands on.
+constexpr float kLadderFootHeight = 1.0f;
 constexpr float kStuckTime = 1.0f;
 constexpr float kUnstickTime = 0.6f;
 // The view is measured against the look's own angles only once the look has settled at the start.
@@ -45,6 +54,21 @@ constexpr float kLookSettleTime = 0.2f;
 // A tap on a semi-automatic trigger every few frames, as fast as a thumb goes.
 constexpr int kSemiAutoTapFrames = 3;
 constexpr float kChooserRetryTime = 2.0f;
+// A person's view: a screen about this wide either side of the crosshair, steps heard this near,
+// and nothing made out through the haze past the sight range.
+constexpr float kViewHalfAngle = 45.0f;
+constexpr float kHearingDistance = 6.0f;
+constexpr float kSightRange = 60.0f;
+// The eyes stay on an enemy seen this lately even when the view has not caught up with it.
+constexpr float kTrackTime = 1.5f;
+// Where an enemy was last seen counts as looked at from this near.
+constexpr float kLastSeenReached = 1.5f;
+// A place enemies come from counts as looked at when walked up to, or seen from this near.
+constexpr float kSearchPointReached = 3.0f;
+constexpr float kSearchPointSeenDistance = 12.0f;
+// While searching the view sweeps this far either side of the way, once in each period.
+constexpr float kGlanceAngle = 60.0f;
+constexpr float kGlancePeriod = 4.0f;
 constexpr float kChaseGiveUpTime = 12.0f;
 constexpr float kPassOverTime = 15.0f;
 // A grenade goes at a visible enemy this far away with another enemy this close to it.
@@ -131,11 +155,20 @@ void Autopilot::Update()
         sight = WatchTarget();
     }
     CheckChase(sight);
+    if (sight.visible) Remember(sight);
     const glm::vec3 walk = Steer(sight);
     FeedJoystick(walk);
     if (HandleGrenade(sight)) return;
-    if (sight.visible) LookToward(sight.aimPoint - Eye());
-    else if (glm::length(walk) > 0.0f) LookToward(walk);
+    if (sight.visible) {
+        LookToward(sight.aimPoint - Eye());
+    } else if (glm::length(walk) > 0.0f) {
+        // Looking about while searching, not only down the way ahead.
+        const float glance = sight.enemy ? 0.0f
+                                         : kGlanceAngle * std::sin(engine::Time::time() * 2.0f * engine::Mathf::PI /
+                                                                   kGlancePeriod);
+        const float yaw = (YawOf(walk) + glance) * engine::Mathf::Deg2Rad;
+        LookToward(glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)));
+    }
     HandleWeapon(sight);
 }
 
@@ -184,8 +217,34 @@ Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
     sight.enemy = &enemy;
     sight.distance = glm::distance(eye, chest);
     sight.aimPoint = enemy.head && sight.distance < kHeadshotDistance ? glm::vec3(enemy.head->position()) : chest;
-    sight.visible = CanSee(eye, sight.aimPoint);
+    const bool tracked = IsRemembered(enemy) && engine::Time::time() - lastSeenTime_ < kTrackTime;
+    sight.visible = sight.distance < kSightRange && (tracked || Noticeable(eye, sight.aimPoint)) &&
+                    CanSee(eye, sight.aimPoint);
     return sight;
+}
+
+bool Autopilot::Noticeable(const glm::vec3& eye, const glm::vec3& point) const
+{
+    if (glm::distance(eye, point) < kHearingDistance) return true;
+    return look_ && look_->playerCamera && AngleBetween(look_->playerCamera->forward(), point - eye) < kViewHalfAngle;
+}
+
+void Autopilot::Remember(const Sight& sight)
+{
+    remembered_ = sight.enemy->object;
+    lastSeenPosition_ = sight.enemy->object->transform().position();
+    lastSeenTime_ = engine::Time::time();
+}
+
+void Autopilot::Forget()
+{
+    remembered_ = {};
+    target_ = -1;
+}
+
+bool Autopilot::IsRemembered(const Enemy& enemy) const
+{
+    return remembered_ && remembered_ == enemy.object;
 }
 
 Autopilot::Sight Autopilot::ChooseTarget()
@@ -197,6 +256,8 @@ Autopilot::Sight Autopilot::ChooseTarget()
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
         if (!IsAlive(enemies_[i])) continue;
         const Sight sight = Observe(enemies_[i]);
+        // Only enemies in sight are known, and the one that was seen last, where it was seen.
+        if (!sight.visible && !IsRemembered(enemies_[i])) continue;
         // One left alone comes back only when there is no one else.
         const bool passedOver = engine::Time::time() < passOverUntil_ && passedOver_ == enemies_[i].object;
         const bool better = !best.enemy || (bestPassedOver && !passedOver) ||
@@ -222,6 +283,7 @@ void Autopilot::CheckChase(Sight& sight)
     if (now - targetLastSeen_ < kChaseGiveUpTime) return;
     passedOver_ = sight.enemy->object;
     passOverUntil_ = now + kPassOverTime;
+    Forget();
     sight = ChooseTarget();
     targetLastSeen_ = now;
 }
@@ -238,16 +300,25 @@ glm::vec3 Autopilot::Steer(const Sight& sight)
     const float now = engine::Time::time();
     const glm::vec3 position = transform().position();
     if (now < unstickUntil_) return Normalised(transform().right() * unstickSide_ - transform().forward());
-    if (!sight.enemy) {
-        stuckSince_ = -1.0f;
-        return glm::vec3(0.0f);
-    }
-
-    const glm::vec3 feet = sight.enemy->object->transform().position();
-    const glm::vec3 toEnemy = Horizontal(feet - position);
+    // Caught by a ladder on the way somewhere: the ladder holds the view, so climb on to its top
+    // rather than hang there.
+    if (player_->FPSWalkerComponent && player_->FPSWalkerComponent->climbing) return transform().forward();
     glm::vec3 walk(0.0f);
-    if (sight.visible && glm::length(toEnemy) < retreatDistance) walk = -Normalised(toEnemy);
-    else if (!sight.visible || glm::length(toEnemy) > engageDistance) walk = FollowPath(feet);
+    if (sight.enemy && sight.visible) {
+        // A blade is used at arm's length; a gun keeps its distance.
+        const WeaponBehavior* held = inventory_ ? inventory_->CurrentWeaponBehaviorComponent.get() : nullptr;
+        const bool blade = held && held->IsMeleeWeapon();
+        const glm::vec3 feet = sight.enemy->object->transform().position();
+        const glm::vec3 toEnemy = Horizontal(feet - position);
+        if (!blade && glm::length(toEnemy) < retreatDistance) walk = -Normalised(toEnemy);
+        else if (glm::length(toEnemy) > (blade ? kMeleeReach * 0.7f : engageDistance)) walk = FollowPath(feet);
+    } else if (sight.enemy && glm::length(Horizontal(lastSeenPosition_ - position)) > kLastSeenReached) {
+        walk = FollowPath(lastSeenPosition_);
+    } else {
+        // Lost from sight where it was last seen: look for it, or for others, elsewhere.
+        if (sight.enemy) Forget();
+        walk = Search();
+    }
 
     // Walking into something that does not give way: step aside and hop.
     const float moved = glm::length(Horizontal(position - lastPosition_));
@@ -277,9 +348,17 @@ glm::vec3 Autopilot::FollowPath(const glm::vec3& goal)
         nextCorner_ = 0;
         engine::NavMeshHit from;
         engine::NavMeshHit to;
+        ladderTaken_ = -1;
         if (engine::NavMesh::SamplePosition(position, from, kNavSearchRadius, engine::NavMesh::AllAreas) &&
-            engine::NavMesh::SamplePosition(goal, to, kNavSearchRadius, engine::NavMesh::AllAreas))
+            engine::NavMesh::SamplePosition(goal, to, kNavSearchRadius, engine::NavMesh::AllAreas)) {
             engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path_);
+            if (path_.status == engine::NavMeshPathStatus::Partial) ladderTaken_ = FindLadderTo(from.position, to.position);
+        }
+    }
+    if (ladderTaken_ >= 0) {
+        // At the foot: step into the ladder, which takes the climber up.
+        const LadderWay& ladder = ladders_[static_cast<std::size_t>(ladderTaken_)];
+        if (glm::length(Horizontal(ladder.foot - position)) < kCornerReached) return ladder.into;
     }
     while (nextCorner_ < path_.corners.size() &&
            glm::length(Horizontal(glm::vec3(path_.corners[nextCorner_]) - position)) < kCornerReached)
@@ -287,6 +366,89 @@ glm::vec3 Autopilot::FollowPath(const glm::vec3& goal)
     // Without a way over the mesh, head straight for it.
     const glm::vec3 waypoint = nextCorner_ < path_.corners.size() ? glm::vec3(path_.corners[nextCorner_]) : goal;
     return Normalised(Horizontal(waypoint - position));
+}
+
+void Autopilot::ListLadders()
+{
+    laddersListed_ = true;
+    for (const Ladder* ladder : engine::GameObject::FindObjectsOfType<Ladder>()) {
+        const auto* volume = ladder->GetComponent<engine::BoxCollider>();
+        if (!volume) continue;
+        // The volume stands out from the wall the climber faces; its far side is the wall.
+        const glm::vec3 center = volume->center();
+        const glm::vec3 size = volume->size();
+        const engine::Transform& place = ladder->transform();
+        LadderWay way;
+        way.foot = place.TransformPoint(glm::vec3(center.x, 0.0f, center.z - size.z / 2 - kLadderFootDistance));
+        way.into = Normalised(Horizontal(place.TransformDirection(glm::vec3(0.0f, 0.0f, 1.0f))));
+        way.top = place.TransformPoint(
+            glm::vec3(center.x, center.y + size.y / 2, center.z + size.z / 2 + kLadderTopDistance));
+        ladders_.push_back(way);
+    }
+}
+
+int Autopilot::FindLadderTo(const glm::vec3& from, const glm::vec3& goal)
+{
+    if (!laddersListed_) ListLadders();
+    int best = -1;
+    float bestDistance = 0.0f;
+    engine::NavMeshPath toFoot;
+    engine::NavMeshPath fromTop;
+    for (std::size_t i = 0; i < ladders_.size(); ++i) {
+        const LadderWay& ladder = ladders_[i];
+        if (std::abs(ladder.foot.y - from.y) > kLadderFootHeight) continue;
+        const float distance = glm::length(Horizontal(ladder.foot - from));
+        if (best >= 0 && distance >= bestDistance) continue;
+        engine::NavMeshHit foot;
+        engine::NavMeshHit top;
+        if (!engine::NavMesh::SamplePosition(ladder.foot, foot, kNavSearchRadius, engine::NavMesh::AllAreas) ||
+            !engine::NavMesh::SamplePosition(ladder.top, top, kNavSearchRadius, engine::NavMesh::AllAreas))
+            continue;
+        if (!engine::NavMesh::CalculatePath(from, foot.position, engine::NavMesh::AllAreas, toFoot) ||
+            toFoot.status != engine::NavMeshPathStatus::Complete)
+            continue;
+        if (!engine::NavMesh::CalculatePath(top.position, goal, engine::NavMesh::AllAreas, fromTop) ||
+            fromTop.status != engine::NavMeshPathStatus::Complete)
+            continue;
+        best = static_cast<int>(i);
+        bestDistance = distance;
+        path_ = toFoot;
+    }
+    return best;
+}
+
+void Autopilot::ListSearchPoints()
+{
+    searchPointsListed_ = true;
+    const GameControllerNormalMode* match = GameControllerNormalMode::instance;
+    if (!match) return;
+    for (const auto& spawn : match->enemiesSpwanPosition)
+        if (spawn) searchPoints_.push_back({spawn->position(), -1.0f});
+}
+
+glm::vec3 Autopilot::Search()
+{
+    if (!searchPointsListed_) ListSearchPoints();
+    const float now = engine::Time::time();
+    const glm::vec3 position = transform().position();
+    const glm::vec3 eye = Eye();
+    SearchPoint* next = nullptr;
+    float nextDistance = 0.0f;
+    for (SearchPoint& point : searchPoints_) {
+        const float distance = glm::length(Horizontal(point.position - position));
+        const glm::vec3 standing = point.position + glm::vec3(0.0f, kChestHeight, 0.0f);
+        if (distance < kSearchPointReached ||
+            (distance < kSearchPointSeenDistance && Noticeable(eye, standing) && CanSee(eye, standing)))
+            point.checkedAt = now;
+        // The place looked at longest ago, the nearest of those never looked at.
+        const bool better = !next || point.checkedAt < next->checkedAt ||
+                            (point.checkedAt == next->checkedAt && distance < nextDistance);
+        if (!better) continue;
+        next = &point;
+        nextDistance = distance;
+    }
+    if (!next || next->checkedAt == now) return glm::vec3(0.0f);
+    return FollowPath(next->position);
 }
 
 void Autopilot::FeedJoystick(const glm::vec3& worldDirection)
@@ -323,8 +485,10 @@ void Autopilot::HandleWeapon(const Sight& sight)
     if (held && !held->unarmed) {
         // Between throws the grenade is no weapon to fight with, nor one that is spent.
         const bool grenadeInHand = held == inventory_->GrenadeWeaponBehaviorComponent.get();
-        if (grenadeInHand || (held->bulletsLeft == 0 && held->ammo == 0 && !held->IsMeleeWeapon())) {
-            SwitchFromSpentWeapon();
+        const bool spent = held->bulletsLeft == 0 && held->ammo == 0 && !held->IsMeleeWeapon();
+        const WeaponBehavior* preferred = PreferredWeapon();
+        if ((grenadeInHand || spent || held->IsMeleeWeapon()) && preferred && preferred != held) {
+            SwitchTo(*preferred);
             HoldFire(false);
             return;
         }
@@ -396,7 +560,22 @@ bool Autopilot::HandleGrenade(const Sight& sight)
     return true;
 }
 
-void Autopilot::SwitchFromSpentWeapon()
+const WeaponBehavior* Autopilot::PreferredWeapon() const
+{
+    const WeaponBehavior* blade = nullptr;
+    for (const auto& weapon : inventory_->WeaponBehaviors()) {
+        if (!weapon || !weapon->haveWeapon || weapon->unarmed || weapon->weaponNumber == inventory_->grenadeWeapon)
+            continue;
+        if (weapon->IsMeleeWeapon()) {
+            if (!blade) blade = weapon.get();
+        } else if (weapon->bulletsLeft + weapon->ammo > 0) {
+            return weapon.get();
+        }
+    }
+    return blade;
+}
+
+void Autopilot::SwitchTo(const WeaponBehavior& weapon)
 {
     GameManager* manager = GameManager::Instance;
     WeaponChooseInGame* chooser = manager && manager->weaponChooseInGame
@@ -404,15 +583,9 @@ void Autopilot::SwitchFromSpentWeapon()
                                       : engine::GameObject::FindObjectOfType<WeaponChooseInGame>(true);
     if (!chooser || engine::Time::time() < nextChooserTapTime_) return;
     nextChooserTapTime_ = engine::Time::time() + kChooserRetryTime;
-    for (const auto& weapon : inventory_->WeaponBehaviors()) {
-        if (!weapon || !weapon->haveWeapon || weapon->unarmed || weapon->weaponNumber == inventory_->grenadeWeapon)
-            continue;
-        if (weapon->bulletsLeft + weapon->ammo == 0 && !weapon->IsMeleeWeapon()) continue;
-        // Open the chooser with the HUD's button, then tap the weapon in it.
-        if (manager) manager->ShowWeaponChooseInGame(true);
-        chooser->ChooseWeapon(weapon->weaponNumber);
-        return;
-    }
+    // Open the chooser with the HUD's button, then tap the weapon in it.
+    if (manager) manager->ShowWeaponChooseInGame(true);
+    chooser->ChooseWeapon(weapon.weaponNumber);
 }
 
 void Autopilot::Tap(const char* button)
