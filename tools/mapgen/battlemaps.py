@@ -48,8 +48,8 @@ class BattleMap(Map):
         self.solo_spawns.append([x, y + PLAYER_CENTRE_HEIGHT, z])
 
     def patrol(self, points):
-        """A patrol route through (x, z) or (x, y, z) floor points."""
-        self.routes.append([p if len(p) == 3 else (p[0], 0.0, p[1]) for p in points])
+        """A patrol route through floor points (x, z), or (x, z, y) up on something."""
+        self.routes.append([(p[0], p[2] if len(p) == 3 else 0.0, p[1]) for p in points])
 
     @staticmethod
     def _facing_centre(name, position):
@@ -199,7 +199,7 @@ def container_port():
     m.patrol([(-22, -6), (22, -6), (22, 6), (-22, 6)])
     m.patrol([(-34, -20), (34, -20)])
     m.patrol([(34, 20), (-34, 20)])
-    m.patrol([(-10, 0), (0, 0, 3.0), (10, 0)])
+    m.patrol([(-14, 0), (0, 0, 3.0), (14, 0)])
     return m
 
 
