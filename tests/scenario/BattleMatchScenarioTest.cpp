@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game::testing {
 namespace {
@@ -110,6 +112,37 @@ TEST_F(BattleMatchScenario, ATeamBattleWithThePilotEndsByTheClockTheSameWayForTh
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.scores, first.scores);
     EXPECT_EQ(again.kills, first.kills);
+}
+
+TEST_F(BattleMatchScenario, TheRevivalOfferIsAnsweredAsToldAndARefusalLeavesThePlayerOutForGood)
+{
+    // A hazard over the player's side of "Demo 3" kills the player wherever it comes back.
+    const std::filesystem::path scene = content.folder() / "Scenes" / "Demo 3.json";
+    nlohmann::json layout = nlohmann::json::parse(std::ifstream(scene));
+    layout["objects"].push_back({{"name", "Hazard"},
+                                 {"position", {0, 1, -27.5}},
+                                 {"components",
+                                  {{{"type", "BoxCollider"}, {"size", {40, 4, 8}}, {"isTrigger", true}},
+                                   {{"type", "DamageZone"}, {"damage", 500}, {"delay", 0.5}}}}});
+    std::ofstream(scene) << layout.dump();
+
+    struct Case {
+        bool revive;
+        int fewestDeaths;
+        int mostDeaths;
+    };
+    for (const Case& c : {Case{false, 1, 1}, Case{true, 3, 1000}}) {
+        HeadlessMatch::Options options;
+        options.map = "level4";
+        options.revive = c.revive;
+        options.maxSeconds = 20.0f;
+        const HeadlessMatch::Summary summary = HeadlessMatch::Run(options);
+        EXPECT_GE(summary.playerDeaths, c.fewestDeaths) << summary.ToText();
+        EXPECT_LE(summary.playerDeaths, c.mostDeaths) << summary.ToText();
+        // Nobody killed the player: the enemy side has not scored.
+        EXPECT_EQ(summary.scores, (std::vector<int>{0, 0}));
+        EXPECT_EQ(summary.result, "UNFINISHED");
+    }
 }
 
 } // namespace
