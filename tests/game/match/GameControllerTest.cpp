@@ -1,6 +1,10 @@
 #include "BattleScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "game/enemies/ControllerScript.h"
+#include "game/events/EventDispatcher.h"
+#include "game/events/EventStringEnum.h"
+#include "game/frontend/AudioManager.h"
 #include "game/enemies/TargetScript.h"
 
 #include <algorithm>
@@ -9,6 +13,11 @@
 
 namespace game::testing {
 namespace {
+
+EventManager& Events()
+{
+    return EventDispatcher::GetInstance().GetEventManagerInstance();
+}
 
 TEST(BattleDifficulty, StoredWinsRaiseTheBonusesButNeverBelowTheConfiguredOnes)
 {
@@ -397,6 +406,32 @@ TEST_F(BattleTest, OnlyTheEnemySideIsThePlayersEnemyInATeamBattleAndEverybodyEls
     battle->IsTeamMode = false;
     for (int id : {1, 3, 5}) EXPECT_TRUE(battle->IsEnemyOfPlayer(id)) << id;
     EXPECT_FALSE(battle->IsEnemyOfPlayer(0));
+}
+
+TEST_F(BattleTest, TheBattleMusicFollowsTheAudioServicesMusicSwitchWhileTheControllerIsActive)
+{
+    engine::GameObject* service = engine::GameObject::Create("Audio");
+    engine::GameObject::Create("AudioSource_Music", &service->transform())->AddComponent<engine::AudioSource>();
+    auto* audio = service->AddComponent<AudioManager>();
+    audio->_isMusicVolumeOn = false;
+    audio->_musicAudioSource->mute = true;
+
+    MakeBattle(true);
+    auto* music = battle->gameObject().AddComponent<engine::AudioSource>();
+    battle->bgMusicSource = music;
+    StartAndPlaceFighters();
+    EXPECT_FALSE(audio->_musicAudioSource->mute);
+    EXPECT_TRUE(music->mute);
+
+    Events().TriggerEvent(EventStringEnum::OnMusicChanged);
+    EXPECT_TRUE(music->mute);
+    audio->_isMusicVolumeOn = true;
+    Events().TriggerEvent(EventStringEnum::OnMusicChanged);
+    EXPECT_FALSE(music->mute);
+    battle->gameObject().SetActive(false);
+    audio->_isMusicVolumeOn = false;
+    Events().TriggerEvent(EventStringEnum::OnMusicChanged);
+    EXPECT_FALSE(music->mute) << "an inactive controller no longer listens";
 }
 
 } // namespace
