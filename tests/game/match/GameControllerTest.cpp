@@ -66,11 +66,11 @@ TEST_F(BattleTest, TheFormDecidesTheFighterCountSpawnPointsAndTemplatesWithoutRe
             for (int i = first; i < last; ++i) drawn.insert(battle->nowObjects[static_cast<std::size_t>(i)].asset().root.Find("name")->AsString());
             return drawn;
         };
-        auto range = [](const std::string& spec) {
+        auto range = [](const std::string& span) {
             std::set<std::string> names;
-            if (spec.empty()) return names;
-            const std::string kind = spec.substr(0, spec.size() - 3);
-            for (char i = spec[spec.size() - 3]; i <= spec.back(); ++i) names.insert(kind + i);
+            if (span.empty()) return names;
+            const std::string kind = span.substr(0, span.size() - 3);
+            for (char i = span[span.size() - 3]; i <= span.back(); ++i) names.insert(kind + i);
             return names;
         };
         const int mates = c.teamMode ? c.fighters / 2 - 1 : 0;
