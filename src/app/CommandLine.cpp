@@ -21,10 +21,18 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     app.add_option("--seconds", out.seconds, "Simulated seconds to run the scene for")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    CLI::Option* map = app.add_option("--map", out.map, "Solo map to play one match of, NormalMap0 to NormalMap7");
-    CLI::Option* level = app.add_option("--level", out.level, "Level of the solo map, 0 to 20");
+    CLI::Option* map = app.add_option("--map", out.map,
+                                      "Map to play one match of: a solo map NormalMap0 to NormalMap7, or a battle map "
+                                      "level1 to level8 (team battles level1 to level4, free-for-all level5 to level8)");
+    CLI::Option* level = app.add_option("--level", out.level,
+                                        "Level of the solo map, 0 to 20; on a battle map, the battles won the match is "
+                                        "played at, 0 to 100");
     app.add_flag("--autoplay", out.autoplay, "Let the built-in pilot play the player through the touch controls");
     app.add_option("--max-seconds", out.maxSeconds, "Simulated seconds after which the match counts as unfinished")
+        ->capture_default_str();
+    std::string revive = "no";
+    app.add_option("--revive", revive, "Answer to the revival offer after the player's death")
+        ->check(CLI::IsMember({"yes", "no"}))
         ->capture_default_str();
     app.add_flag("--json", out.json, "Print the match summary as one JSON object, last");
     map->needs(level);
@@ -41,6 +49,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
     if (!language.empty()) out.language = language;
     if (app.count("--seed") > 0) out.seed = seed;
+    out.revive = revive == "yes";
     out.mode = prefs->parsed() ? Mode::Prefs : (map->count() > 0 ? Mode::Match : Mode::Headless);
     return std::nullopt;
 }

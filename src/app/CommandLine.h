@@ -19,11 +19,13 @@ struct CommandLine {
     std::string scene = "Sandbox";
     float seconds = 10.0f;
 
-    // One solo match (--map): the map, its level, the pilot, the time limit and the summary form.
+    // One match (--map): the map, its level, the pilot, the time limit, the answer to a revival
+    // offer and the summary form.
     std::string map;
     int level = 0;
     bool autoplay = false;
     float maxSeconds = 900.0f;
+    bool revive = false;
     bool json = false;
 
     // Parses argv; prints help, the version or a usage error itself and then returns the exit

@@ -44,6 +44,7 @@ int HeadlessRun::RunMatch(const CommandLine& options)
     match.seed = options.seed.value_or(game::HeadlessMatch::kDefaultSeed);
     match.autoplay = options.autoplay;
     match.maxSeconds = options.maxSeconds;
+    match.revive = options.revive;
     if (const auto problem = game::HeadlessMatch::Validate(match)) {
         std::fprintf(stderr, "error: %s\n", problem->c_str());
         return 2;

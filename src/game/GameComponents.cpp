@@ -63,6 +63,7 @@
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
+#include "game/match/UIFinish.h"
 #include "game/match/UIFinishNormal.h"
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
@@ -131,6 +132,7 @@ void RegisterGameComponents()
     registry.Register<GameControllerNormalMode>("GameControllerNormalMode");
     registry.Register<GameManager>("GameManager");
     registry.Register<Autopilot>("Autopilot");
+    registry.Register<UIFinish>("UIFinish");
     registry.Register<UIFinishNormal>("UIFinishNormal");
     registry.Register<PainFade>("PainFade");
     registry.Register<AdvertManager>("AdvertManager");

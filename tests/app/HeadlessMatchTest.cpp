@@ -45,8 +45,10 @@ TEST_F(HeadlessMatchTest, ArgumentsThatNameNoPlayableMatchAreRefusedWithAMessage
         const char* arguments;
         const char* message;
     };
-    for (const Case& c : {Case{"--map NormalMap9 --level 0", "unknown solo map 'NormalMap9'"},
-                          Case{"--map level1 --level 0", "unknown solo map 'level1'"},
+    for (const Case& c : {Case{"--map NormalMap9 --level 0", "unknown map 'NormalMap9'"},
+                          Case{"--map level9 --level 0", "unknown map 'level9'"},
+                          Case{"--map level1 --level 101", "level 101 is out of range: a battle is played at 0 to 100"},
+                          Case{"--map level1 --level 0 --revive maybe", "--revive"},
                           Case{"--map NormalMap0 --level 21", "level 21 is out of range: a solo map has levels 0 to 20"},
                           Case{"--map NormalMap0 --level -1", "level -1 is out of range"},
                           Case{"--map NormalMap0 --level 0 --max-seconds 0", "--max-seconds must be above 0"},

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
+#include "game/match/GameController.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
@@ -182,8 +183,11 @@ void Autopilot::ListEnemies()
         if (engine::Transform* head = object.transform().Find("Head")) enemy.head = head;
         enemies_.push_back(enemy);
     };
+    // In a battle the controller knows the sides: team-mates are never targets.
+    const GameController* battle = GameController::instance;
     for (HealthScript* soldier : engine::GameObject::FindObjectsOfType<HealthScript>())
-        if (soldier->health > 0.0f) add(soldier->gameObject());
+        if (soldier->health > 0.0f && (!battle || battle->IsEnemyOfPlayer(soldier->gameObject())))
+            add(soldier->gameObject());
     for (CharacterDamage* zombie : engine::GameObject::FindObjectsOfType<CharacterDamage>())
         if (zombie->hitPoints > 0.0f) add(zombie->gameObject());
 }

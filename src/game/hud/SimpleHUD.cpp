@@ -108,9 +108,24 @@ void SimpleHUD::CloseEndGameEffect()
     if (loseEffect) loseEffect->SetActive(false);
 }
 
+void SimpleHUD::ShowKillerInfo(int DierId, int killerId, KillType killType)
+{
+    if (killerInfos.size() == kKillFeedLines) killerInfos.erase(killerInfos.begin());
+    killerInfos.push_back({DierId, killerId, killType});
+}
+
+void SimpleHUD::ShowAddGodManEffect()
+{
+    if (!godManEffect) return;
+    StopRoutine("HideGodMan");
+    godManEffect->SetActive(true);
+    StartRoutine("HideGodMan", HideAfter(godManEffect, kGodManEffectTime));
+}
+
 void SimpleHUD::Describe(engine::FieldList<SimpleHUD> fields)
 {
     fields.Field("_headShoot", &SimpleHUD::_headShoot)
+        .Field("godManEffect", &SimpleHUD::godManEffect)
         .Field("_killShoot", &SimpleHUD::_killShoot)
         .Field("_killText", &SimpleHUD::_killText)
         .Field("_noBulletFirstPlane", &SimpleHUD::_noBulletFirstPlane)

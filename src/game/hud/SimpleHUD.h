@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldListFwd.h"
+#include "game/enemies/KillType.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,20 @@ public:
     engine::Ref<engine::GameObject> loseEffect;
     void ShowGameEndEffect(bool isWin);
     void CloseEndGameEffect();
+
+    // The battle's kill feed: who killed whom and how, newest last, the last few kept.
+    struct KillerInfo {
+        int dierId = 0;
+        int killerId = 0;
+        KillType killType = KillType::ShotGun;
+    };
+    static constexpr std::size_t kKillFeedLines = 4;
+    std::vector<KillerInfo> killerInfos;
+    void ShowKillerInfo(int DierId, int killerId, KillType killType);
+    // The protection of a player back from the dead, shown while it lasts.
+    static constexpr float kGodManEffectTime = 3.0f;
+    engine::Ref<engine::GameObject> godManEffect;
+    void ShowAddGodManEffect();
 
     static void Describe(engine::FieldList<SimpleHUD> fields);
 

@@ -8,20 +8,24 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/frontend/AnalyticsReporter.h"
 #include "game/frontend/LoadingOnces.h"
+#include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
+#include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
 #include "game/player/FPSPlayer.h"
 #include "game/progression/WeaponManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace game {
 
@@ -48,11 +52,18 @@ void CreateBootObject()
 
 std::optional<std::string> HeadlessMatch::Validate(const Options& options)
 {
-    if (!GameConst::IsKnownMap(options.map) || !GameConst::IsNormalMap(options.map))
-        return fmt::format("unknown solo map '{}': the solo maps are NormalMap0 to NormalMap7", options.map);
-    if (options.level < 0 || options.level > GameConfig::eachMapLevelCount)
-        return fmt::format("level {} is out of range: a solo map has levels 0 to {}", options.level,
-                           GameConfig::eachMapLevelCount);
+    if (!GameConst::IsKnownMap(options.map))
+        return fmt::format("unknown map '{}': the solo maps are NormalMap0 to NormalMap7, the battle maps level1 to "
+                           "level8",
+                           options.map);
+    if (GameConst::IsNormalMap(options.map)) {
+        if (options.level < 0 || options.level > GameConfig::eachMapLevelCount)
+            return fmt::format("level {} is out of range: a solo map has levels 0 to {}", options.level,
+                               GameConfig::eachMapLevelCount);
+    } else if (options.level < 0 || options.level > kMaxBattleLevel) {
+        return fmt::format("level {} is out of range: a battle is played at 0 to {} battles won", options.level,
+                           kMaxBattleLevel);
+    }
     if (!(options.maxSeconds > 0.0f))
         return fmt::format("--max-seconds must be above 0 (given {})", options.maxSeconds);
     return std::nullopt;
@@ -70,7 +81,7 @@ HeadlessMatch::Summary HeadlessMatch::Run(const Options& options)
 
     GameConst& catalogue = GameConst::GetInstance();
     catalogue.currentMapName = options.map;
-    catalogue.currentNormalMapLevel = options.level;
+    if (GameConst::IsNormalMap(options.map)) catalogue.currentNormalMapLevel = options.level;
     Summary summary;
     summary.map = options.map;
     summary.scene = catalogue.GetSceneName();
@@ -81,22 +92,58 @@ HeadlessMatch::Summary HeadlessMatch::Run(const Options& options)
     if (!engine::SceneManager::SceneExists(summary.scene))
         throw std::runtime_error(fmt::format("the scene '{}' of map {} is missing", summary.scene, options.map));
     engine::SceneManager::LoadScene(summary.scene);
-    GameControllerNormalMode* controller = GameControllerNormalMode::instance;
-    if (!controller)
-        throw std::runtime_error(fmt::format("the scene '{}' has no solo match controller", summary.scene));
-    if (options.autoplay && controller->m_Player) controller->m_Player->gameObject().AddComponent<Autopilot>();
+    if (GameConst::IsNormalMap(options.map))
+        RunSolo(options, summary);
+    else
+        RunBattle(options, summary);
+    return summary;
+}
 
+namespace {
+
+// Runs frames until `done` says the match is over or the simulated time is up, answering every
+// revival offer as told; returns how many offers there were.
+template <class Done>
+int PlayUntil(engine::Runtime& runtime, const HeadlessMatch::Options& options, HeadlessMatch::Summary& summary,
+              Done done)
+{
+    int offers = 0;
     const auto started = std::chrono::steady_clock::now();
     while (engine::Time::unscaledTime() < options.maxSeconds) {
         runtime.Tick();
-        controller = GameControllerNormalMode::instance;
-        if (!controller) break;
-        summary.maxAlive = std::max(summary.maxAlive, controller->LivePeople());
-        if (controller->finishStepDone) break;
+        if (SimpleHUD* hud = SimpleHUD::Instance(); hud && hud->_revivalCallback) {
+            ++offers;
+            std::exchange(hud->_revivalCallback, nullptr)(options.revive);
+        }
+        if (done()) break;
     }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.simSeconds = engine::Time::unscaledTime();
     summary.frames = engine::Time::frameCount();
+    return offers;
+}
+
+void AddPilot(engine::Ref<FPSPlayer> player, bool autoplay)
+{
+    if (autoplay && player) player->gameObject().AddComponent<Autopilot>();
+}
+
+} // namespace
+
+void HeadlessMatch::RunSolo(const Options& options, Summary& summary)
+{
+    summary.mode = "solo";
+    GameControllerNormalMode* controller = GameControllerNormalMode::instance;
+    if (!controller)
+        throw std::runtime_error(fmt::format("the scene '{}' has no solo match controller", summary.scene));
+    AddPilot(controller->m_Player, options.autoplay);
+
+    PlayUntil(engine::Runtime::Current(), options, summary, [&] {
+        controller = GameControllerNormalMode::instance;
+        if (!controller) return true;
+        summary.maxAlive = std::max(summary.maxAlive, controller->LivePeople());
+        return controller->finishStepDone;
+    });
 
     if (controller) {
         summary.zombieMode = controller->isZombieMode;
@@ -113,7 +160,33 @@ HeadlessMatch::Summary HeadlessMatch::Run(const Options& options)
         summary.kills = manager->killEnemyNum;
         summary.headshots = manager->headShotNum;
     }
-    return summary;
+}
+
+void HeadlessMatch::RunBattle(const Options& options, Summary& summary)
+{
+    GameController* controller = GameController::instance;
+    if (!controller) throw std::runtime_error(fmt::format("the scene '{}' has no battle controller", summary.scene));
+    summary.mode = controller->IsTeamMode ? "team" : "ffa";
+    controller->levelOverride = options.level;
+    AddPilot(controller->m_Player, options.autoplay);
+
+    summary.playerDeaths = PlayUntil(engine::Runtime::Current(), options, summary, [&] {
+        controller = GameController::instance;
+        return !controller || controller->finishStepDone;
+    });
+
+    summary.result = controller && controller->finishStepDone ? ResultName(controller->curStatu) : "UNFINISHED";
+    if (!controller) return;
+    summary.fighters = static_cast<int>(controller->all_players.size());
+    summary.enemyHealthAdd = controller->enemyHealthAdd;
+    if (controller->IsTeamMode) {
+        summary.scores = {controller->team1Kills, controller->team2Kills};
+    } else {
+        for (const PlayerData& record : controller->all_players) summary.scores.push_back(record.kills);
+    }
+    summary.timeLeft = controller->GetTimeLeft();
+    if (!controller->all_players.empty()) summary.kills = controller->all_players.front().kills;
+    if (const GameManager* manager = GameManager::Instance) summary.headshots = manager->headShotNum;
 }
 
 std::string HeadlessMatch::Summary::ToJson() const
@@ -121,17 +194,31 @@ std::string HeadlessMatch::Summary::ToJson() const
     nlohmann::ordered_json json;
     json["map"] = map;
     json["scene"] = scene;
-    json["mode"] = "solo";
+    json["mode"] = mode;
     json["level"] = level;
     json["seed"] = seed;
     json["autoplay"] = autoplay;
-    json["zombieMode"] = zombieMode;
-    json["enemiesCount"] = enemiesCount;
-    json["eachPerEnemy"] = eachPerEnemy;
-    json["enemyHealthAdd"] = enemyHealthAdd;
-    json["maxAlive"] = maxAlive;
-    json["enemiesCreated"] = enemiesCreated;
-    json["enemyDeaths"] = enemyDeaths;
+    if (mode == "solo") {
+        json["zombieMode"] = zombieMode;
+        json["enemiesCount"] = enemiesCount;
+        json["eachPerEnemy"] = eachPerEnemy;
+        json["enemyHealthAdd"] = enemyHealthAdd;
+        json["maxAlive"] = maxAlive;
+        json["enemiesCreated"] = enemiesCreated;
+        json["enemyDeaths"] = enemyDeaths;
+    } else {
+        json["fighters"] = fighters;
+        json["enemyHealthAdd"] = enemyHealthAdd;
+        if (mode == "team") {
+            json["scores"] = scores;
+        } else {
+            nlohmann::ordered_json byFighter = nlohmann::ordered_json::object();
+            for (std::size_t id = 0; id < scores.size(); ++id) byFighter[std::to_string(id)] = scores[id];
+            json["scores"] = byFighter;
+        }
+        json["playerDeaths"] = playerDeaths;
+        json["timeLeft"] = timeLeft;
+    }
     json["kills"] = kills;
     json["headshots"] = headshots;
     json["result"] = result;
@@ -144,10 +231,19 @@ std::string HeadlessMatch::Summary::ToJson() const
 
 std::string HeadlessMatch::Summary::ToText() const
 {
+    const double speed = wallSeconds > 0.0 ? simSeconds / wallSeconds : 0.0;
+    if (mode != "solo") {
+        const std::string score = fmt::format("{}", fmt::join(scores, ":"));
+        return fmt::format("{} ({}) {} battle of {} fighters at {} battles won: {} after {:.1f} simulated seconds in {} "
+                           "frames, {} s left on the clock; scores {}; the player {} kills, {} headshots, {} deaths "
+                           "({:.0f} simulated seconds per second)",
+                           map, scene, mode, fighters, level, result, simSeconds, frames, timeLeft, score, kills,
+                           headshots, playerDeaths, speed);
+    }
     return fmt::format("{} ({}) level {}: {} after {:.1f} simulated seconds in {} frames; {} of {} enemies created, "
                        "{} died, at most {} alive; {} kills, {} headshots ({:.0f} simulated seconds per second)",
                        map, scene, level, result, simSeconds, frames, enemiesCreated, enemiesCount, enemyDeaths, maxAlive,
-                       kills, headshots, wallSeconds > 0.0 ? simSeconds / wallSeconds : 0.0);
+                       kills, headshots, speed);
 }
 
 } // namespace game

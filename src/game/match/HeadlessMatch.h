@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
-// One solo match without a window, on the engine's fixed frame time: the boot object is made
-// first, as the boot scene would, the map is selected in the catalogue, and its scene is loaded
-// the way the front end loads it. The match runs until the controller's finish routine has run or
-// the simulated time is up.
+// One match without a window, on the engine's fixed frame time: the boot object is made first, as
+// the boot scene would, the map is selected in the catalogue, and its scene is loaded the way the
+// front end loads it. A solo map plays a wave match, a battle map a team battle or a free-for-all.
+// The match runs until the controller's finish routine has run or the simulated time is up.
 class HeadlessMatch {
 public:
     static constexpr float kDefaultMaxSeconds = 900.0f;
@@ -17,16 +18,24 @@ public:
 
     struct Options {
         std::string map;
+        // A solo map's level; on a battle map, the battles won that the match is played at.
         int level = 0;
         std::uint64_t seed = kDefaultSeed;
         // A built-in pilot plays the player through the touch controls; otherwise it stands idle.
         bool autoplay = false;
         float maxSeconds = kDefaultMaxSeconds;
+        // The answer to a revival offer after the player's death.
+        bool revive = false;
     };
+
+    // The most battles won a battle can be played at; the fighters are at their strongest long before.
+    static constexpr int kMaxBattleLevel = 100;
 
     struct Summary {
         std::string map;
         std::string scene;
+        // "solo", "team" or "ffa".
+        std::string mode;
         int level = 0;
         std::uint64_t seed = 0;
         bool autoplay = false;
@@ -40,6 +49,13 @@ public:
         int enemyDeaths = 0;
         int kills = 0;
         int headshots = 0;
+        // Battles only: the fighters, the scores (team: the two sides' kills, the player's side
+        // first; free-for-all: every fighter's kills at its identifier), the player's deaths and
+        // the clock at the end.
+        int fighters = 0;
+        std::vector<int> scores;
+        int playerDeaths = 0;
+        int timeLeft = 0;
         // "SUCCESS", "FAILD", or "UNFINISHED" when the time ran out first.
         std::string result;
         double simSeconds = 0.0;
@@ -54,8 +70,12 @@ public:
     // What is wrong with the options, as a message for the player; nothing when they can be run.
     static std::optional<std::string> Validate(const Options& options);
     // Runs the match in a runtime of its own. Throws std::runtime_error when the map's scene
-    // cannot be loaded or holds no solo controller; the message says which.
+    // cannot be loaded or holds no controller for the map's kind of match; the message says which.
     static Summary Run(const Options& options);
+
+private:
+    static void RunSolo(const Options& options, Summary& summary);
+    static void RunBattle(const Options& options, Summary& summary);
 };
 
 } // namespace game

@@ -18,4 +18,9 @@ bool AdvertManager::IsRewardLoaded() const
     return false;
 }
 
+void AdvertManager::HideBannerAd()
+{
+    isBannerShown = false;
+}
+
 } // namespace game

@@ -14,6 +14,9 @@ public:
 
     // True when a rewarded video is loaded and can be shown.
     bool IsRewardLoaded() const;
+    // A match takes the banner off the screen while it is played.
+    bool isBannerShown = false;
+    void HideBannerAd();
 
 private:
     static inline AdvertManager* instance_ = nullptr;
