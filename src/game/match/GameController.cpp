@@ -62,6 +62,33 @@ void GameController::OnEnemyDeath(int DierId, int killerId, KillType)
     }
 }
 
+namespace {
+
+std::vector<PlayerData> MostKillsFirst(std::vector<PlayerData> records)
+{
+    std::sort(records.begin(), records.end(), [](const PlayerData& a, const PlayerData& b) { return a.kills > b.kills; });
+    return records;
+}
+
+} // namespace
+
+std::vector<PlayerData> GameController::GetTeam1Info() const
+{
+    const auto half = std::min(all_players.size(), static_cast<std::size_t>(std::max(GameConfig::currentPlayerCount / 2, 0)));
+    return MostKillsFirst({all_players.begin(), all_players.begin() + static_cast<std::ptrdiff_t>(half)});
+}
+
+std::vector<PlayerData> GameController::GetTeam2Info() const
+{
+    const auto half = std::min(all_players.size(), static_cast<std::size_t>(std::max(GameConfig::currentPlayerCount / 2, 0)));
+    return MostKillsFirst({all_players.begin() + static_cast<std::ptrdiff_t>(half), all_players.end()});
+}
+
+std::vector<PlayerData> GameController::GetSoloInfo() const
+{
+    return MostKillsFirst(all_players);
+}
+
 void GameController::RespawnPlayer()
 {
     if (curStatu != GameStatu::INGAME || !m_Player) return;

@@ -24,12 +24,19 @@ public:
     std::vector<PlayerData> all_players;
     std::int32_t team1Kills = 0;
     std::int32_t team2Kills = 0;
+    // Whole seconds of the battle still to play.
+    std::int32_t timeLeft = 0;
     GameStatu curStatu = GameStatu::NONE;
     engine::Ref<FPSPlayer> m_Player;
     float enemyHealthAdd = 10.0f;
     float enemyShieldAdd = 10.0f;
 
     GameStatu CurState() const { return curStatu; }
+    std::int32_t GetTimeLeft() const { return timeLeft > 0 ? timeLeft : 0; }
+    // The records of the player's side, of the enemy side and of everyone, most kills first.
+    std::vector<PlayerData> GetTeam1Info() const;
+    std::vector<PlayerData> GetTeam2Info() const;
+    std::vector<PlayerData> GetSoloInfo() const;
     float EnemyHealthAdd() const { return enemyHealthAdd; }
 
     void Awake() override;
