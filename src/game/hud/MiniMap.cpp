@@ -19,14 +19,40 @@
 
 namespace game {
 
+void MiniMap::Awake()
+{
+    // A camera is placed by a plain transform, which an object inside the interface does not have.
+    auto* camera = engine::GameObject::Create("MiniMapCamera")->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->depth = cameraDepth;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0.08f, 0.1f, 0.12f, 1.0f);
+    camera->farClipPlane = height * 2.0f;
+    camera->SetEnabled(gameObject().activeInHierarchy());
+    mapCamera_ = camera;
+    if (markTemplate) markTemplate->gameObject().SetActive(false);
+}
+
 void MiniMap::Start()
 {
     if (const FPSPlayer* player = engine::GameObject::FindObjectOfType<FPSPlayer>()) player_ = &player->transform();
-    if (markTemplate) markTemplate->gameObject().SetActive(false);
-    if (mapCamera) {
-        mapCamera->orthographic = true;
-        mapCamera->orthographicSize = viewRadius;
-    }
+    if (mapCamera_) mapCamera_->orthographicSize = viewRadius;
+    if (!frame) frame = engine::RectTransform::Of(&transform());
+}
+
+void MiniMap::OnEnable()
+{
+    if (mapCamera_) mapCamera_->SetEnabled(true);
+}
+
+void MiniMap::OnDisable()
+{
+    if (mapCamera_) mapCamera_->SetEnabled(false);
+}
+
+void MiniMap::OnDestroy()
+{
+    if (mapCamera_) engine::Object::Destroy(&mapCamera_->gameObject());
 }
 
 bool MiniMap::IsShown() const
@@ -52,20 +78,20 @@ void MiniMap::LateUpdate()
 
 void MiniMap::FollowPlayer()
 {
-    if (!player_ || !mapCamera) return;
+    if (!player_ || !mapCamera_) return;
     const engine::Vector3 at = player_->position();
     // North stays up: the map turns under the player's mark, not the other way round.
-    mapCamera->transform().SetPositionAndRotation(glm::vec3(at.x, at.y + height, at.z),
+    mapCamera_->transform().SetPositionAndRotation(glm::vec3(at.x, at.y + height, at.z),
                                                   engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
 }
 
 void MiniMap::FitCameraToFrame()
 {
-    if (!mapCamera || !frame) return;
+    if (!mapCamera_ || !frame) return;
     const engine::Rect screen = frame->GetScreenRect();
     const float width = static_cast<float>(std::max(engine::Screen::width(), 1));
     const float heightPixels = static_cast<float>(std::max(engine::Screen::height(), 1));
-    mapCamera->rect = engine::Vector4(screen.x / width, screen.y / heightPixels, screen.width / width,
+    mapCamera_->rect = engine::Vector4(screen.x / width, screen.y / heightPixels, screen.width / width,
                                       screen.height / heightPixels);
 }
 
@@ -80,8 +106,8 @@ void MiniMap::FindFighters()
 
 engine::Vector2 MiniMap::FramePoint(const glm::vec3& world) const
 {
-    if (!mapCamera || !frame) return {0.0f, 0.0f};
-    const engine::Vector3 viewport = mapCamera->WorldToViewportPoint(world);
+    if (!mapCamera_ || !frame) return {0.0f, 0.0f};
+    const engine::Vector3 viewport = mapCamera_->WorldToViewportPoint(world);
     const engine::Rect own = frame->rect();
     return {(viewport.x - 0.5f) * own.width, (viewport.y - 0.5f) * own.height};
 }
@@ -122,10 +148,10 @@ void MiniMap::PlaceMarks()
 
 void MiniMap::Describe(engine::FieldList<MiniMap> fields)
 {
-    fields.Field("mapCamera", &MiniMap::mapCamera)
-        .Field("frame", &MiniMap::frame)
+    fields.Field("frame", &MiniMap::frame)
         .Field("markTemplate", &MiniMap::markTemplate)
         .Field("playerMark", &MiniMap::playerMark)
+        .Field("cameraDepth", &MiniMap::cameraDepth)
         .Field("height", &MiniMap::height)
         .Field("viewRadius", &MiniMap::viewRadius)
         .Field("friendColor", &MiniMap::friendColor)

@@ -154,7 +154,9 @@ void SimpleHUD::UpdateWeaponTexts()
     if (position == shownWeaponPicture_) return;
     shownWeaponPicture_ = position;
     const std::string& picture = catalogue->weapons[static_cast<std::size_t>(position)].shopGunSprite;
-    clipWeaponImg->sprite = picture.empty() ? engine::SpriteHandle() : engine::SpriteHandle(engine::Sprite::Load(picture));
+    // A weapon without its picture in the content shows none; the button still works.
+    std::string missing;
+    clipWeaponImg->sprite = picture.empty() ? engine::SpriteHandle() : engine::Sprite::Load(picture, missing);
 }
 
 void SimpleHUD::SetBarWidth(engine::RectTransform* bar, float width)
@@ -357,7 +359,11 @@ void SimpleHUD::ShowNormalRevivalPlane(std::function<void(bool)> callback)
 {
     _revivalCallback = std::move(callback);
     SetActive(revivalNormalPlane, true);
-    if (fillAmountNormalImg) fillAmountNormalImg->SetFillAmount(1.0f);
+    if (fillAmountNormalImg) {
+        // Content cannot name an image's type (the key is the component's), so the bar is made a fill here.
+        fillAmountNormalImg->type = engine::Image::Type::Filled;
+        fillAmountNormalImg->SetFillAmount(1.0f);
+    }
     StartRoutine("NormalRevivalDrain", NormalRevivalDrain());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/archive/ArchiveData.h"
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
@@ -39,6 +40,8 @@ void UICrossHair::Start()
     if (!smoothLook) smoothLook = engine::GameObject::FindObjectOfType<SmoothMouseLook>();
     if (!PlayerWeaponsComponent) PlayerWeaponsComponent = engine::GameObject::FindObjectOfType<PlayerWeapons>();
     if (!m_PlayerCamera) m_PlayerCamera = engine::Camera::main();
+    // The crosshair is the image the input widens while firing and hides under some scopes.
+    if (inputControl && !inputControl->RootContent) inputControl->RootContent = engine::RectTransform::Of(&transform());
     Events().AddEventListener(EventStringEnum::OnAimChanged, this, &UICrossHair::ChangeAimStyle);
     subscribed_ = true;
 }
