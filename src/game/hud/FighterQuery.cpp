@@ -4,7 +4,6 @@
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/TargetScript.h"
-#include "game/player/FPSPlayer.h"
 
 #include <algorithm>
 
@@ -24,14 +23,12 @@ engine::GameObject* FighterQuery::FighterOf(const engine::GameObject& part)
     return nullptr;
 }
 
-bool FighterQuery::IsPlayersTeamMate(const engine::GameObject& part)
+bool FighterQuery::IsPlayersTeamMate(const engine::GameObject& part, const TargetScript* own)
 {
     const auto* health = part.GetComponentInParent<HealthScript>();
     if (!health) return false;
     const TargetScript* fighter = health->myTargetScript ? health->myTargetScript.get()
                                                          : part.GetComponentInParent<TargetScript>();
-    const FPSPlayer* player = engine::GameObject::FindObjectOfType<FPSPlayer>();
-    const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
     if (!fighter || !own) return false;
     return fighter->myTeamID == own->myTeamID ||
            std::find(own->alliedTeamsIDs.begin(), own->alliedTeamsIDs.end(), fighter->myTeamID) !=

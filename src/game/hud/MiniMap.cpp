@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
+#include "game/enemies/TargetScript.h"
 #include "game/hud/FighterQuery.h"
 #include "game/player/FPSPlayer.h"
 
@@ -98,8 +99,9 @@ void MiniMap::FitCameraToFrame()
 void MiniMap::FindFighters()
 {
     fighters_.clear();
+    const TargetScript* own = player_ ? player_->gameObject().GetComponent<TargetScript>() : nullptr;
     for (const HealthScript* soldier : engine::GameObject::FindObjectsOfType<HealthScript>())
-        fighters_.push_back({&soldier->transform(), FighterQuery::IsPlayersTeamMate(soldier->gameObject())});
+        fighters_.push_back({&soldier->transform(), FighterQuery::IsPlayersTeamMate(soldier->gameObject(), own)});
     for (const CharacterDamage* zombie : engine::GameObject::FindObjectsOfType<CharacterDamage>())
         fighters_.push_back({&zombie->transform(), false});
 }

@@ -105,8 +105,8 @@ void SimpleHUD::BindButtons()
 
 void SimpleHUD::Start()
 {
-    player_ = engine::GameObject::FindObjectOfType<FPSPlayer>();
-    weapons_ = engine::GameObject::FindObjectOfType<PlayerWeapons>();
+    if (!player) player = engine::GameObject::FindObjectOfType<FPSPlayer>();
+    if (!PlayerWeaponsComponent) PlayerWeaponsComponent = engine::GameObject::FindObjectOfType<PlayerWeapons>();
     if (clockText) clockColor_ = clockText->color;
     if (endClockText) {
         endClockScale_ = endClockText->transform().localScale();
@@ -137,20 +137,20 @@ void SimpleHUD::OnDestroy()
 
 void SimpleHUD::Update()
 {
-    if (player_ && player_->hitPoints > 0.0f) UpdateWeaponTexts();
+    if (player && player->hitPoints > 0.0f) UpdateWeaponTexts();
     UpdateBars();
     UpdateScores();
 }
 
 void SimpleHUD::UpdateWeaponTexts()
 {
-    const WeaponBehavior* weapon = player_->WeaponBehaviorComponent.get();
+    const WeaponBehavior* weapon = player->WeaponBehaviorComponent.get();
     if (clipTextLeft) clipTextLeft->text = weapon ? std::to_string(weapon->bulletsLeft) : "0";
     if (clipTextRight) clipTextRight->text = weapon ? HudFormat::OutOf(weapon->ammo) : "0";
     const WeaponManager* catalogue = WeaponManager::Instance();
-    if (!clipWeaponImg || !weapons_ || !catalogue || catalogue->weapons.empty()) return;
+    if (!clipWeaponImg || !PlayerWeaponsComponent || !catalogue || catalogue->weapons.empty()) return;
     const int last = static_cast<int>(catalogue->weapons.size()) - 1;
-    const int position = std::clamp(weapons_->currentWeapon - 1, 0, last);
+    const int position = std::clamp(PlayerWeaponsComponent->currentWeapon - 1, 0, last);
     if (position == shownWeaponPicture_) return;
     shownWeaponPicture_ = position;
     const std::string& picture = catalogue->weapons[static_cast<std::size_t>(position)].shopGunSprite;
@@ -166,14 +166,14 @@ void SimpleHUD::SetBarWidth(engine::RectTransform* bar, float width)
 
 void SimpleHUD::UpdateBars()
 {
-    if (!player_) return;
-    hp = static_cast<std::int32_t>(player_->hitPoints);
+    if (!player) return;
+    hp = static_cast<std::int32_t>(player->hitPoints);
     SetBarWidth(hpSlider.get(), static_cast<float>(std::max(hp, 0)) * kHpBarWidth / 100.0f);
     // The streak ends with the player's death.
     if (hp <= 0) _killContinueNum = 0;
-    shield = static_cast<std::int32_t>(player_->ShieldsPoints);
+    shield = static_cast<std::int32_t>(player->ShieldsPoints);
     // Without armour bought there is no shield to show, and nothing to divide by.
-    const float maxShield = player_->MaxshieldsPoints;
+    const float maxShield = player->MaxshieldsPoints;
     SetBarWidth(shieldpSlider.get(),
                 maxShield > 0.0f ? std::clamp(static_cast<float>(shield) / maxShield, 0.0f, 1.0f) * kShieldBarWidth : 0.0f);
 }
@@ -475,7 +475,9 @@ void SimpleHUD::CloseMapFun()
 
 void SimpleHUD::Describe(engine::FieldList<SimpleHUD> fields)
 {
-    fields.Field("team1Text", &SimpleHUD::team1Text)
+    fields.Field("player", &SimpleHUD::player)
+        .Field("PlayerWeaponsComponent", &SimpleHUD::PlayerWeaponsComponent)
+        .Field("team1Text", &SimpleHUD::team1Text)
         .Field("team2Text", &SimpleHUD::team2Text)
         .Field("hpSlider", &SimpleHUD::hpSlider)
         .Field("shieldpSlider", &SimpleHUD::shieldpSlider)

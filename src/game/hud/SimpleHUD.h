@@ -54,7 +54,9 @@ public:
     static constexpr float kHpEffectTime = 1.0f;
     static constexpr float kGodManEffectTime = 3.0f;
 
-    // Scene references.
+    // Scene references; the player and its inventory are found at start when not set.
+    engine::Ref<FPSPlayer> player;
+    engine::Ref<PlayerWeapons> PlayerWeaponsComponent;
     engine::Ref<engine::Text> team1Text;
     engine::Ref<engine::Text> team2Text;
     engine::Ref<engine::RectTransform> hpSlider;
@@ -177,8 +179,6 @@ private:
     engine::Routine FadePickUpMessage();
 
     static inline SimpleHUD* instance_ = nullptr;
-    engine::Ref<FPSPlayer> player_;
-    engine::Ref<PlayerWeapons> weapons_;
     engine::Tween timeWarningEvent;
     engine::Tween timeBigEvent;
     engine::Tween timeFadeEvent;

@@ -36,7 +36,7 @@ void TouchJoystick::OnPointerUp(const engine::PointerEventData&)
 
 void TouchJoystick::OnDisable()
 {
-    Release();
+    if (engaged_) Release();
 }
 
 void TouchJoystick::Follow(const engine::PointerEventData& eventData)
@@ -49,12 +49,14 @@ void TouchJoystick::Follow(const engine::PointerEventData& eventData)
     const engine::Rect own = rect->rect();
     const engine::Vector2 fromCentre(local.x - (own.x + own.width / 2.0f), local.y - (own.y + own.height / 2.0f));
     const engine::Vector2 axis = AxisFor(fromCentre);
+    engaged_ = true;
     if (knob) knob->anchoredPosition = axis * radius;
     if (!joystickName.empty()) engine::InputFeed::SetJoystick(joystickName, axis);
 }
 
 void TouchJoystick::Release()
 {
+    engaged_ = false;
     if (knob) knob->anchoredPosition = engine::Vector2(0.0f, 0.0f);
     if (!joystickName.empty()) engine::InputFeed::SetJoystick(joystickName, engine::Vector2(0.0f, 0.0f));
 }

@@ -40,6 +40,8 @@ public:
 private:
     void Follow(const engine::PointerEventData& eventData);
     void Release();
+    // Set while a finger moves the stick, so that hiding an untouched stick feeds nothing.
+    bool engaged_ = false;
 };
 
 } // namespace game

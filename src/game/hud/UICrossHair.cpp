@@ -10,6 +10,7 @@
 #include "game/archive/ArchiveData.h"
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
+#include "game/enemies/TargetScript.h"
 #include "game/hud/FighterQuery.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/InputControl.h"
@@ -63,9 +64,10 @@ WeaponBehavior* UICrossHair::CurrentWeapon() const
     return PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get() : nullptr;
 }
 
-bool UICrossHair::IsTarget(const engine::GameObject& part)
+bool UICrossHair::IsTarget(const engine::GameObject& part) const
 {
-    return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part);
+    const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
+    return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, own);
 }
 
 void UICrossHair::Update()

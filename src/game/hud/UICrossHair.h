@@ -63,7 +63,7 @@ public:
 private:
     WeaponBehavior* CurrentWeapon() const;
     // A living enemy body part that is not on the player's side.
-    static bool IsTarget(const engine::GameObject& part);
+    bool IsTarget(const engine::GameObject& part) const;
     bool subscribed_ = false;
 };
 
