@@ -317,6 +317,7 @@ void SimpleHUD::ShowRevivalPlane(int targetId, std::function<void(bool)> callbac
     SetActive(respawnTip, false);
     revivalCountdown = kBattleRevivalWait;
     if (fillAmountText) fillAmountText->text = std::to_string(revivalCountdown);
+    StopRoutine("BattleRevivalCountdown");
     StartRoutine("BattleRevivalCountdown", BattleRevivalCountdown());
 }
 
@@ -364,6 +365,7 @@ void SimpleHUD::ShowNormalRevivalPlane(std::function<void(bool)> callback)
         fillAmountNormalImg->type = engine::Image::Type::Filled;
         fillAmountNormalImg->SetFillAmount(1.0f);
     }
+    StopRoutine("NormalRevivalDrain");
     StartRoutine("NormalRevivalDrain", NormalRevivalDrain());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/archive/ArchiveData.h"
+#include "game/frontend/LoadingOnces.h"
 #include "game/hud/KillInfoTips.h"
 #include "game/match/GameController.h"
 
@@ -134,6 +135,18 @@ TEST_F(BattleHudTest, InAFreeForAllOnlyThePlayersNameIsBlueAndAFallShowsNoLine)
 
     hud->ShowKillerInfo(0, -1, KillType::Melee);
     EXPECT_EQ(hud->killInfoList.size(), 1u) << "no killer, no line";
+}
+
+TEST_F(BattleHudTest, ThePlayersMarkerInTheFeedIsWrittenInTheGameLanguage)
+{
+    auto* boot = engine::GameObject::Create("Boot")->AddComponent<LoadingOnces>();
+    StartHud();
+    boot->currentGameLanguage = GameLanguage::Japanese;
+    hud->ShowKillerInfo(0, 3, KillType::ShotGun);
+    EXPECT_EQ(lines[0]->dieName->text, "Ace(君)");
+    boot->currentGameLanguage = GameLanguage::Portuguese;
+    hud->ShowKillerInfo(4, 0, KillType::ShotGun);
+    EXPECT_EQ(lines[1]->killerName->text, "Ace(VOCÊS)");
 }
 
 // The countdown promises eight seconds and the button opens after eight, not seven; the answer
