@@ -1,7 +1,6 @@
 #include "game/hud/SimpleHUD.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/tween/Tweens.h"
@@ -10,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/agents/GunScript.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/GameUtility.h"
 #include "game/events/EventTriggerListener.h"
@@ -32,7 +30,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
