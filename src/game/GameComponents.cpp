@@ -59,7 +59,19 @@
 #include "game/enemies/RemoveBody.h"
 #include "game/enemies/TargetScript.h"
 #include "game/enemies/WaypointGroup.h"
+#include "game/hud/Indicator.h"
+#include "game/hud/KillInfoPlane.h"
+#include "game/hud/KillInfoPlaneItem.h"
+#include "game/hud/KillInfoTips.h"
+#include "game/hud/MiniMap.h"
+#include "game/hud/NameTips.h"
+#include "game/hud/RespawnPanel.h"
+#include "game/hud/ScreenIndicator.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/hud/TouchButton.h"
+#include "game/hud/TouchJoystick.h"
+#include "game/hud/TouchPad.h"
+#include "game/hud/UICrossHair.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
@@ -118,6 +130,18 @@ void RegisterGameComponents()
     registry.Register<CharacterDamage>("CharacterDamage");
     registry.Register<LocationDamage>("LocationDamage");
     registry.Register<SimpleHUD>("SimpleHUD");
+    registry.Register<KillInfoTips>("KillInfoTips");
+    registry.Register<KillInfoPlane>("KillInfoPlane");
+    registry.Register<KillInfoPlaneItem>("KillInfoPlaneItem");
+    registry.Register<NameTips>("NameTips");
+    registry.Register<RespawnPanel>("RespawnPanel");
+    registry.Register<MiniMap>("MiniMap");
+    registry.Register<UICrossHair>("UICrossHair");
+    registry.Register<ScreenIndicator>("ScreenIndicator");
+    registry.Register<Indicator>("Indicator");
+    registry.Register<TouchButton>("TouchButton");
+    registry.Register<TouchJoystick>("TouchJoystick");
+    registry.Register<TouchPad>("TouchPad");
     registry.Register<RemoveBody>("RemoveBody");
     registry.Register<PlayAudioAtPos>("PlayAudioAtPos");
     registry.Register<BaseScript>("BaseScript");

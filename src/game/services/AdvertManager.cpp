@@ -1,5 +1,7 @@
 #include "game/services/AdvertManager.h"
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 void AdvertManager::Awake()
@@ -18,9 +20,12 @@ bool AdvertManager::IsRewardLoaded() const
     return false;
 }
 
-void AdvertManager::HideBannerAd()
+void AdvertManager::ShowRewardAd(const std::function<void(bool)>& callback)
 {
-    isBannerShown = false;
+    // Without a loaded video (always, until the advertising platform is connected) the answer is
+    // no reward, at once.
+    engine::Log::Info("AdvertManager: no rewarded video is ready");
+    if (callback) callback(false);
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 
+#include <functional>
+
 namespace game {
 
 // The game's advertising service; other parts reach it through Instance.
@@ -14,12 +16,16 @@ public:
 
     // True when a rewarded video is loaded and can be shown.
     bool IsRewardLoaded() const;
-    // A match takes the banner off the screen while it is played.
-    bool isBannerShown = false;
-    void HideBannerAd();
+    // Plays a rewarded video; the callback hears true once the reward is earned, and false at once
+    // when no video is ready.
+    void ShowRewardAd(const std::function<void(bool)>& callback);
+    void ShowBannerAd() { bannerShown_ = true; }
+    void HideBannerAd() { bannerShown_ = false; }
+    bool IsBannerShown() const { return bannerShown_; }
 
 private:
     static inline AdvertManager* instance_ = nullptr;
+    bool bannerShown_ = false;
 };
 
 } // namespace game

@@ -3,7 +3,9 @@
 #include "SoloMatchScene.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/agents/GunScript.h"
+#include "game/hud/KillInfoTips.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/UIFinish.h"
@@ -38,7 +40,14 @@ protected:
         panel->SetActive(false);
         godManEffect = engine::GameObject::Create("GodMan", &hud->transform());
         godManEffect->SetActive(false);
-        hud->godManEffect = godManEffect;
+        hud->_godManEffectList = {godManEffect};
+        // One line of the kill feed: it shows the first kill reported while it is free.
+        engine::GameObject* line = engine::GameObject::Create("KillFeedLine", &hud->transform());
+        line->SetActive(false);
+        feedLine = line->AddComponent<KillInfoTips>();
+        feedLine->dieName = engine::GameObject::Create("Victim", &line->transform())->AddComponent<engine::Text>();
+        feedLine->killerName = engine::GameObject::Create("Killer", &line->transform())->AddComponent<engine::Text>();
+        hud->AddKillTips(feedLine);
     }
 
     void TearDown() override
@@ -106,6 +115,7 @@ protected:
     int savedPlayerCount = 8;
     UIFinish* battleResults = nullptr;
     engine::GameObject* godManEffect = nullptr;
+    KillInfoTips* feedLine = nullptr;
     GameController* battle = nullptr;
 };
 

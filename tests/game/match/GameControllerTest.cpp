@@ -181,8 +181,9 @@ TEST_F(BattleTest, TeamKillsCountForTheKillersSideAndTheClockDecidesWithATieForT
         EXPECT_EQ(battle->all_players[2].kills, c.playerSideKills);
         EXPECT_EQ(battle->all_players[5].deaths, c.playerSideKills);
         if (c.playerSideKills + c.enemySideKills > 0) {
-            ASSERT_FALSE(hud->killerInfos.empty());
-            EXPECT_EQ(hud->killerInfos.back().dierId, c.enemySideKills ? 2 : 5);
+            // The feed's one line shows the first kill.
+            EXPECT_TRUE(feedLine->gameObject().activeSelf());
+            EXPECT_NE(feedLine->dieName->text.find(battle->all_players[c.playerSideKills ? 5 : 2].name), std::string::npos);
         }
 
         RunFor(static_cast<float>(battle->totalGameTime) - GameController::kFirstSpawnDelay - 0.1f);
@@ -308,7 +309,7 @@ TEST_F(BattleTest, ADeathWithoutAnAttackerScoresNothingButTheFighterStillComesBa
     battle->OnEnemyDeath(3, -1, KillType::Melee);
     EXPECT_EQ(battle->all_players[3].deaths, 0);
     EXPECT_EQ(battle->team1Kills + battle->team2Kills, 0);
-    EXPECT_TRUE(hud->killerInfos.empty());
+    EXPECT_FALSE(feedLine->gameObject().activeSelf()) << "a death nobody caused has no kill-feed line";
     RunFor(GameController::kRespawnDelay + 0.1f);
     ASSERT_NE(Body(3), nullptr);
     EXPECT_NE(Body(3), before) << "a fighter that fell must return, or the free-for-all may never reach its limit";

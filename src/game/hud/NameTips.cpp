@@ -1,0 +1,70 @@
+#include "game/hud/NameTips.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/CharacterDamage.h"
+#include "game/player/FPSPlayer.h"
+
+#include <cmath>
+#include <string>
+
+namespace game {
+
+void NameTips::Start()
+{
+    if (!nameLable) nameLable = GetComponent<engine::Text>();
+    if (!Player) Player = engine::GameObject::FindObjectOfType<FPSPlayer>();
+    if (!m_PlayerCamera) m_PlayerCamera = engine::Camera::main();
+}
+
+std::string NameTips::HpText(float percent)
+{
+    const long whole = std::lround(percent);
+    return whole == 0 ? "HP: %" : "HP: " + std::to_string(whole) + "%";
+}
+
+void NameTips::Update()
+{
+    if (!m_Interacting && Player && Player->hitPoints >= 1.0f) FindTrackedEnemy();
+    ShowLabel();
+}
+
+void NameTips::FindTrackedEnemy()
+{
+    m_CurrentTrackedEnemy = nullptr;
+    if (!m_PlayerCamera) return;
+    const engine::Transform& eye = m_PlayerCamera->transform();
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(eye.position(), AssistedTargetingRadius, eye.forward(), hit,
+                                     engine::Physics::kMaxQueryDistance, enemyMask))
+        return;
+    // Anything but the enemies themselves and the see-through layers hides the enemy.
+    const int blocking = ~(enemyMask | IgnoreMask);
+    if (engine::Physics::Linecast(eye.position(), hit.point, blocking)) return;
+    m_CurrentTrackedEnemy = hit.transform;
+}
+
+void NameTips::ShowLabel()
+{
+    if (!nameLable) return;
+    const CharacterDamage* zombie =
+        m_CurrentTrackedEnemy ? m_CurrentTrackedEnemy->gameObject().GetComponentInParent<CharacterDamage>() : nullptr;
+    const bool shown = zombie && zombie->hitPoints > 1.0f;
+    nameLable->SetEnabled(shown);
+    if (shown) nameLable->text = HpText(zombie->GetNowHpPercent());
+}
+
+void NameTips::Describe(engine::FieldList<NameTips> fields)
+{
+    fields.Field("Player", &NameTips::Player)
+        .Field("nameLable", &NameTips::nameLable)
+        .Field("enemyMask", &NameTips::enemyMask)
+        .Field("IgnoreMask", &NameTips::IgnoreMask)
+        .Field("AssistedTargetingRadius", &NameTips::AssistedTargetingRadius)
+        .Field("m_PlayerCamera", &NameTips::m_PlayerCamera);
+}
+
+} // namespace game

@@ -1,0 +1,19 @@
+#include "game/hud/TouchPad.h"
+
+#include "engine/data/FieldCodec.h"
+#include "engine/input/InputFeed.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace game {
+
+void TouchPad::OnDrag(const engine::PointerEventData& eventData)
+{
+    if (!padName.empty()) engine::InputFeed::AddPadDelta(padName, eventData.delta * pixelScale);
+}
+
+void TouchPad::Describe(engine::FieldList<TouchPad> fields)
+{
+    fields.Field("padName", &TouchPad::padName).Field("pixelScale", &TouchPad::pixelScale);
+}
+
+} // namespace game
