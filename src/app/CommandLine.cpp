@@ -22,6 +22,13 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
 
+    std::string screenshot;
+    app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
+    app.add_option("--screenshot", screenshot, "Draw --frames frames in a window, save the last as this PNG and end");
+    app.add_option("--frames", out.frames, "Frames to draw before --screenshot saves")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+
     CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value as JSON");
     prefs->add_option("--data-dir", dataDir, "Folder of the saved progress");
 
@@ -33,6 +40,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
     if (!language.empty()) out.language = language;
     if (app.count("--seed") > 0) out.seed = seed;
+    if (!screenshot.empty()) out.screenshot = std::filesystem::path(screenshot);
+    out.windowed = !out.headless && (app.count("--scene") > 0 || out.screenshot.has_value());
     out.mode = prefs->parsed() ? Mode::Prefs : Mode::Headless;
     return std::nullopt;
 }

@@ -18,6 +18,11 @@ struct CommandLine {
     bool headless = false;
     std::string scene = "Sandbox";
     float seconds = 10.0f;
+    // The window: `--scene` without `--headless` opens the scene in one.
+    bool windowed = false;
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 1;
 
     // Parses argv; prints help, the version or a usage error itself and then returns the exit
     // code to end with, or nothing when the program should go on.
