@@ -1,5 +1,6 @@
 #include "device/SceneRenderer.h"
 
+#include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -36,17 +37,20 @@ layout(location = 7) in vec4 iNormal0;
 layout(location = 8) in vec4 iNormal1;
 layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iLights;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
+flat out ivec4 vLights;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
     vEmission = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
     vColor = iColor;
+    vLights = ivec4(iLights);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -56,13 +60,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
+flat in ivec4 vLights;
 out vec4 fragColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
-uniform int uPointCount;
 uniform vec4 uPointPosition[16];
 uniform vec3 uPointColor[16];
 uniform vec4 uPointSpot[16];
@@ -75,7 +79,9 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int k = 0; k < 4; ++k) {
+        int i = vLights[k];
+        if (i < 0) break;
         vec3 toLight = uPointPosition[i].xyz - vWorld;
         float range = uPointPosition[i].w;
         float distance = length(toLight);
@@ -211,8 +217,8 @@ const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
 
 void SceneRenderer::GatherBatches()
 {
-    for (Batch& batch : opaque_) batch.instances.clear(), batch.layers.clear();
-    for (Batch& batch : transparent_) batch.instances.clear(), batch.layers.clear();
+    for (auto* batches : {&opaque_, &transparent_})
+        for (Batch& batch : *batches) batch.instances.clear(), batch.layers.clear(), batch.bounds.clear();
     std::size_t opaqueUsed = 0, transparentUsed = 0;
     std::unordered_map<const GpuMesh*, std::size_t> opaqueSlots, transparentSlots;
 
@@ -244,6 +250,8 @@ void SceneRenderer::GatherBatches()
             instance.normalAndEmission[column] = glm::vec4(normalMatrix[column], emission[column]);
         instance.color = color;
         batch.layers.push_back(renderer->gameObject().layer());
+        const engine::Bounds box = renderer->bounds();
+        batch.bounds.emplace_back(glm::vec3(box.min()), glm::vec3(box.max()));
     }
     opaque_.resize(opaqueUsed);
     transparent_.resize(transparentUsed);
@@ -286,6 +294,24 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
                 : glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
     return lights;
+}
+
+void SceneRenderer::AssignLights(std::vector<Batch>& batches, const Lights& lights)
+{
+    for (Batch& batch : batches) {
+        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+            const auto& [low, high] = batch.bounds[i];
+            glm::vec4 reaching(-1.0f);
+            int found = 0;
+            for (int light = 0; light < lights.pointCount && found < kMaxLightsPerInstance; ++light) {
+                const glm::vec3 centre(lights.pointPosition[light]);
+                const float range = lights.pointPosition[light].w;
+                const glm::vec3 nearest = glm::clamp(centre, low, high);
+                if (glm::dot(nearest - centre, nearest - centre) < range * range) reaching[found++] = static_cast<float>(light);
+            }
+            batch.instances[i].lights = reaching;
+        }
+    }
 }
 
 void SceneRenderer::Draw()
@@ -349,7 +375,6 @@ void SceneRenderer::SetLightUniforms(const Lights& lights)
     glUniform1i(litProgram_.Uniform("uDirectionalCount"), lights.directionalCount);
     glUniform3fv(litProgram_.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
     glUniform3fv(litProgram_.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
-    glUniform1i(litProgram_.Uniform("uPointCount"), lights.pointCount);
     glUniform4fv(litProgram_.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
     glUniform3fv(litProgram_.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
     glUniform4fv(litProgram_.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
@@ -372,11 +397,14 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
     ClearViewport(camera);
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
+    const Lights lights = GatherLights(eye);
+    AssignLights(opaque_, lights);
+    AssignLights(transparent_, lights);
 
     litProgram_.Use();
     glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(litProgram_.Uniform("uEye"), 1, &eye.x);
-    SetLightUniforms(GatherLights(eye));
+    SetLightUniforms(lights);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

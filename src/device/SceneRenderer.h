@@ -29,6 +29,7 @@ class SceneRenderer {
 public:
     static constexpr int kMaxDirectionalLights = 4;
     static constexpr int kMaxPointLights = 16;
+    static constexpr int kMaxLightsPerInstance = 4;
 
     // Needs the GL context current; throws std::runtime_error when the shaders do not build.
     explicit SceneRenderer(TextureCache& textures);
@@ -53,6 +54,7 @@ private:
         glm::vec4 model[4];
         glm::vec4 normalAndEmission[3]; // the normal matrix's columns, emission in w
         glm::vec4 color;
+        glm::vec4 lights; // indices of up to four point or spot lights that reach it, -1 for none
     };
     static constexpr int kFloatsPerInstance = static_cast<int>(sizeof(Instance) / sizeof(float));
 
@@ -60,6 +62,7 @@ private:
         const GpuMesh* mesh = nullptr;
         std::vector<Instance> instances;
         std::vector<int> layers;
+        std::vector<std::pair<glm::vec3, glm::vec3>> bounds; // world box of each instance
     };
     struct EffectVertex {
         glm::vec3 position;
@@ -68,6 +71,8 @@ private:
     };
     struct Lights;
 
+    // Which of the point and spot lights reach each instance; a pixel then weighs only those.
+    static void AssignLights(std::vector<Batch>& batches, const Lights& lights);
     const GpuMesh* MeshFor(const engine::MeshRenderer& renderer);
     void GatherBatches();
     Lights GatherLights(const glm::vec3& eye) const;
