@@ -127,9 +127,10 @@ void DesktopInput::PointerDown(int pointer, const glm::vec2& pixels)
         events.PointerDown(pointer, screenPoint);
         return;
     }
-    if (controls_.Press(pointer, pixels)) return;
+    const bool mouse = pointer == engine::EventSystem::kMousePointerId;
+    if (controls_.Press(pointer, pixels, !mouse)) return;
     // The mouse on open scene takes the view: from now on it aims and fires.
-    if (pointer == engine::EventSystem::kMousePointerId) SetCaptured(true);
+    if (mouse) SetCaptured(true);
 }
 
 void DesktopInput::PointerMove(int pointer, const glm::vec2& pixels)

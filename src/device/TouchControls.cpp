@@ -41,7 +41,7 @@ void TouchControls::Layout(float width, float height)
 
 float TouchControls::PadUnitsPerPixel() const { return kPadUnitsPerScreenHeight / screenHeight_; }
 
-bool TouchControls::Press(int pointer, const glm::vec2& point)
+bool TouchControls::Press(int pointer, const glm::vec2& point, bool lookPad)
 {
     for (const Button& button : buttons_) {
         if (glm::distance(point, button.centre) > button.radius) continue;
@@ -54,7 +54,7 @@ bool TouchControls::Press(int pointer, const glm::vec2& point)
         FeedJoystick(point);
         return true;
     }
-    if (point.x >= screenWidth_ * 0.5f) {
+    if (lookPad && point.x >= screenWidth_ * 0.5f) {
         pointers_[pointer] = {Role::Pad, {}, point};
         return true;
     }

@@ -29,9 +29,9 @@ public:
     // Places the controls for a screen of that size.
     void Layout(float width, float height);
 
-    // A finger (or the mouse) went down. False when no control is there (the look pad takes the
-    // right half, so only the left half outside the joystick and its buttons is free).
-    bool Press(int pointer, const glm::vec2& point);
+    // A finger (or the mouse) went down. False when no control is there. The look pad takes the
+    // right half outside the buttons, unless `lookPad` is off (the mouse looks by being captured).
+    bool Press(int pointer, const glm::vec2& point, bool lookPad = true);
     void Move(int pointer, const glm::vec2& point);
     void Release(int pointer);
     bool Holds(int pointer) const { return pointers_.contains(pointer); }

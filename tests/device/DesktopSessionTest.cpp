@@ -6,6 +6,10 @@
 #include "engine/input/TouchInput.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
 
 #include <SDL.h>
@@ -58,6 +62,22 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    static void PushMouse(Uint32 type, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+
     // Distinct colours among a grid of samples: a real scene has sky, lit and shaded faces.
     static std::size_t DistinctColours(const std::vector<std::uint8_t>& pixels)
     {
@@ -97,6 +117,65 @@ TEST_F(DesktopSessionTest, AHeldForwardKeyMovesTheViewerThroughTheInputModel)
     RunFrames(*session, 2);
     EXPECT_FALSE(engine::TouchInput::GetButton("Forward"));
     EXPECT_GT(glm::dot(after - before, glm::vec3(camera->transform().forward())), 0.5f);
+}
+
+// Until it takes the view, the mouse is a finger: it presses interface buttons. A click on open
+// scene captures it, and from then on its left button is the fire button.
+TEST_F(DesktopSessionTest, TheMouseClicksTheInterfaceThenCapturedFiresThroughTheInputModel)
+{
+    auto session = Open("Sandbox");
+    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* element = engine::GameObject::CreateWith<engine::RectTransform>("Button", &canvas->transform());
+    auto& rect = static_cast<engine::RectTransform&>(element->transform());
+    rect.anchorMin = rect.anchorMax = engine::Vector2(0.5f, 0.5f);
+    rect.sizeDelta = engine::Vector2(200.0f, 100.0f);
+    element->AddComponent<engine::Image>();
+    int clicks = 0;
+    element->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    RunFrames(*session, 1);
+
+    const int middleX = session->width() / 2, middleY = session->height() / 2;
+    PushMouse(SDL_MOUSEBUTTONDOWN, middleX, middleY);
+    PushMouse(SDL_MOUSEBUTTONUP, middleX, middleY);
+    RunFrames(*session, 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(engine::TouchInput::GetButton("Fire"));
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, middleX, 40); // open sky above the button, clear of the controls
+    PushMouse(SDL_MOUSEBUTTONUP, middleX, 40);
+    RunFrames(*session, 1);
+    PushMouse(SDL_MOUSEBUTTONDOWN, middleX, middleY);
+    RunFrames(*session, 2);
+    EXPECT_TRUE(engine::TouchInput::GetButton("Fire"));
+    EXPECT_EQ(clicks, 1) << "a captured mouse no longer presses the interface";
+    PushMouse(SDL_MOUSEBUTTONUP, middleX, middleY);
+    RunFrames(*session, 2);
+    EXPECT_FALSE(engine::TouchInput::GetButton("Fire"));
+}
+
+// A solo map brings the player's rig: its main camera with the weapon camera drawn over it.
+TEST_F(DesktopSessionTest, ASoloMapIsSeenThroughThePlayersCamerasAndWalkedWithTheKeyboard)
+{
+    auto session = Open("Demo 4");
+    RunFrames(*session, 30);
+    EXPECT_EQ(session->renderStats().cameras, 2);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->gameObject().name(), "Viewer Camera") << "the scene's own camera is used";
+
+    session->KeepFrames(true);
+    RunFrames(*session, 1);
+    EXPECT_GT(DistinctColours(session->ReadLastFrame()), 8u);
+    session->KeepFrames(false);
+
+    const glm::vec3 before = camera->transform().position();
+    const glm::vec3 forward = camera->transform().forward();
+    PressKey(SDL_SCANCODE_W, true);
+    RunFrames(*session, 40);
+    PressKey(SDL_SCANCODE_W, false);
+    const glm::vec3 moved = glm::vec3(camera->transform().position()) - before;
+    EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), glm::normalize(glm::vec2(forward.x, forward.z))), 0.5f);
 }
 
 } // namespace
