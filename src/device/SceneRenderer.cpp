@@ -39,16 +39,26 @@ layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iLights;
 uniform mat4 uViewProjection;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vEmission;
+out vec3 vLit;
 flat out ivec4 vLights;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vEmission = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    vNormal = n;
+    // Sunlight and ambient are the same over a flat face, so they are worked out per corner; the
+    // emission rides along. Point lights fall off across a face and are weighed per pixel.
+    vec3 light = uAmbient;
+    for (int i = 0; i < uDirectionalCount; ++i)
+        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+    vLit = iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w);
     vColor = iColor;
     vLights = ivec4(iLights);
     gl_Position = uViewProjection * world;
@@ -59,14 +69,10 @@ constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vEmission;
+in vec3 vLit;
 flat in ivec4 vLights;
 out vec4 fragColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalDirection[4];
-uniform vec3 uDirectionalColor[4];
 uniform vec4 uPointPosition[16];
 uniform vec3 uPointColor[16];
 uniform vec4 uPointSpot[16];
@@ -76,9 +82,7 @@ uniform vec3 uFogColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    for (int i = 0; i < uDirectionalCount; ++i)
-        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+    vec3 light = vec3(0.0);
     for (int k = 0; k < 4; ++k) {
         int i = vLights[k];
         if (i < 0) break;
@@ -95,7 +99,7 @@ void main() {
         }
         light += uPointColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
     }
-    vec3 color = vColor.rgb * light + vEmission;
+    vec3 color = vLit + vColor.rgb * light;
     if (uFogMode > 0) {
         float distance = length(vWorld - uEye);
         float visible = 1.0;
@@ -408,17 +412,18 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawMeshes(camera, viewProjection, false);
+    DrawMeshes(camera, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(camera, viewProjection, true);
+    DrawMeshes(camera, true);
     DrawEffects(camera, viewProjection);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes(const engine::Camera& camera, const glm::mat4&, bool transparent)
+void SceneRenderer::DrawMeshes(const engine::Camera& camera, bool transparent)
 {
+    const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
     upload_.clear();
     std::vector<std::pair<std::size_t, GLsizei>> slices; // first instance and count, per batch
@@ -431,6 +436,14 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const glm::mat4&, b
             for (std::size_t i = 0; i < batch.instances.size(); ++i)
                 if (Sees(camera.cullingMask, batch.layers[i])) upload_.push_back(batch.instances[i]);
         }
+        // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
+        // go far to near so that they blend over what lies behind them.
+        const auto distance = [&](const Instance& instance) {
+            const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
+            return glm::dot(offset, offset);
+        };
+        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
+                  [&](const Instance& a, const Instance& b) { return transparent ? distance(a) > distance(b) : distance(a) < distance(b); });
         slices.emplace_back(first, static_cast<GLsizei>(upload_.size() - first));
     }
     if (upload_.empty()) return;

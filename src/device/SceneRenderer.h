@@ -78,7 +78,7 @@ private:
     Lights GatherLights(const glm::vec3& eye) const;
     void DrawCamera(const engine::Camera& camera);
     void ClearViewport(const engine::Camera& camera);
-    void DrawMeshes(const engine::Camera& camera, const glm::mat4& viewProjection, bool transparent);
+    void DrawMeshes(const engine::Camera& camera, bool transparent);
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
