@@ -73,8 +73,11 @@ glm::vec2 DesktopInput::WindowToPixels(float x, float y) const
 
 void DesktopInput::SetHeld(const std::string& button, bool held)
 {
-    if (held ? !held_.insert(button).second : held_.erase(button) == 0) return;
+    if (held_.contains(button) == held) return;
     engine::InputFeed::SetButton(button, held);
+    // `button` may be the very name kept in the set, so it is dropped only after its last use.
+    if (held) held_.insert(button);
+    else held_.erase(button);
 }
 
 void DesktopInput::SetCaptured(bool captured)
