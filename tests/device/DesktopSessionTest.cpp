@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +29,11 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Mesa's driver keeps a few allocations to the end of the process and is unloaded with
+        // the last context, which leaves the leak checker unable to name it; kept loaded, its
+        // leaks are named and tests/device/lsan.supp lets them pass.
+        for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
     }
 
     void SetUp() override

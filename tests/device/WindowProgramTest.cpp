@@ -11,9 +11,13 @@
 
 namespace {
 
+// The program runs offscreen and silent. Under the sanitizers its leak check is off: Mesa's
+// driver, unloaded as the program ends, leaves allocations no one can name (the in-process window
+// tests keep it loaded and check for leaks in full).
 int RunProgram(const std::string& arguments)
 {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(FIRELINE_PROGRAM) + " " +
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                                std::string(FIRELINE_PROGRAM) + " " +
                                 arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
