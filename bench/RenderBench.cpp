@@ -24,6 +24,7 @@
 // Frames drawn offscreen at 1280 x 720 through Mesa's software rasterizer (set LP_NUM_THREADS to
 // pin its thread count). Each frame is the whole windowed frame: events, the engine's frame, the
 // scene, the interface and the on-screen controls, waited for until the GPU (here the CPU) is done.
+// Mesa draws on its own threads, so the figures are wall-clock time.
 namespace {
 
 void UseOffscreenDrivers()
@@ -112,7 +113,7 @@ void FrameOf500BoxesWithAHud(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = session.renderStats().drawCalls;
 }
-BENCHMARK(FrameOf500BoxesWithAHud)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FrameOf500BoxesWithAHud)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A solo map seen through the player's rig (main and weapon cameras), its controller running.
 void FrameOfASoloMapThroughThePlayersEyes(benchmark::State& state)
@@ -133,6 +134,6 @@ void FrameOfASoloMapThroughThePlayersEyes(benchmark::State& state)
     state.counters["instances"] = session.renderStats().meshInstances;
     engine::KeyValueStore::InstallShared(std::move(store));
 }
-BENCHMARK(FrameOfASoloMapThroughThePlayersEyes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(FrameOfASoloMapThroughThePlayersEyes)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace

@@ -489,12 +489,7 @@ void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& v
                                          {centre + right + up, {1, 0}, color},
                                          {centre - right + up, {0, 0}, color}};
         for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
-        GLuint texture = 0;
-        if (!decal->sprite.empty()) {
-            std::string error;
-            texture = textures_.Texture(engine::Sprite::Load(decal->sprite, error));
-        }
-        FlushEffects(texture, false);
+        FlushEffects(decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -502,6 +497,18 @@ void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& v
     FlushEffects(0, false);
     AppendParticles(camera);
     FlushEffects(0, true);
+}
+
+GLuint SceneRenderer::DecalTexture(const std::string& path)
+{
+    auto found = decalSprites_.find(path);
+    if (found == decalSprites_.end()) {
+        std::string error;
+        engine::SpriteHandle sprite = engine::Sprite::Load(path, error);
+        if (!sprite) engine::Log::Error("Decal sprite '{}': {}; its decals show their colour alone", path, error);
+        found = decalSprites_.emplace(path, std::move(sprite)).first;
+    }
+    return textures_.Texture(found->second);
 }
 
 void SceneRenderer::AppendLines(const engine::Camera& camera)

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -84,12 +85,15 @@ private:
     void AppendLines(const engine::Camera& camera);
     void FlushEffects(GLuint texture, bool roundPoints);
     void SetLightUniforms(const Lights& lights);
+    // The decal's sprite by its resource path; a missing or broken one is reported once.
+    GLuint DecalTexture(const std::string& path);
 
     TextureCache& textures_;
     GlProgram litProgram_;
     GlProgram effectProgram_;
     std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
     std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;
+    std::map<std::string, engine::SpriteHandle, std::less<>> decalSprites_;
     GLuint instanceBuffer_ = 0;
     GLuint effectArray_ = 0;
     GLuint effectBuffer_ = 0;
