@@ -123,6 +123,9 @@ int DesktopInput::TouchPointer(SDL_FingerID finger)
 
 void DesktopInput::PointerDown(int pointer, const glm::vec2& pixels)
 {
+    const bool mouse = pointer == engine::EventSystem::kMousePointerId;
+    // A finger on the glass means touch play: the mouse gives up the view and the controls show.
+    if (!mouse) SetCaptured(false);
     engine::EventSystem& events = engine::EventSystem::current();
     const glm::vec2 screenPoint(pixels.x, static_cast<float>(engine::Screen::height()) - pixels.y);
     if (events.RaycastGraphic(screenPoint)) {
@@ -130,7 +133,6 @@ void DesktopInput::PointerDown(int pointer, const glm::vec2& pixels)
         events.PointerDown(pointer, screenPoint);
         return;
     }
-    const bool mouse = pointer == engine::EventSystem::kMousePointerId;
     if (controls_.Press(pointer, pixels, !mouse)) return;
     // The mouse on open scene takes the view: from now on it aims and fires.
     if (mouse) SetCaptured(true);

@@ -159,7 +159,8 @@ void DesktopSession::Draw()
     scene_->Draw();
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     interface_->Draw(background);
-    controls_.Draw(background, *fonts_->font());
+    // Mouse-and-keyboard play needs no on-screen controls; they come back with the pointer.
+    if (!input_->mouseCaptured()) controls_.Draw(background, *fonts_->font());
     if (paused_) DrawPauseOverlay();
     ImGui::Render();
     glViewport(0, 0, width(), height());

@@ -23,7 +23,8 @@ class RenderHook;
 // The game in a window: drives an already loaded runtime frame by frame, with the scene drawn by
 // OpenGL, the interface and on-screen controls through Dear ImGui, the sound on the SDL audio
 // device, and SDL's input fed into the engine's input model. Esc pauses (the engine is not
-// ticked) under a small resume / quit overlay; F12 saves a screenshot.
+// ticked) under a small resume / quit overlay; F12 saves a screenshot. The on-screen controls
+// show except while the mouse is captured for desktop play.
 class DesktopSession {
 public:
     struct Options {
