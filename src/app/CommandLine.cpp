@@ -38,6 +38,13 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     map->needs(level);
     level->needs(map);
 
+    std::string screenshot;
+    app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
+    app.add_option("--screenshot", screenshot, "Draw --frames frames in a window, save the last as this PNG and end");
+    app.add_option("--frames", out.frames, "Frames to draw before --screenshot saves")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+
     CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value as JSON");
     prefs->add_option("--data-dir", dataDir, "Folder of the saved progress");
 
@@ -50,6 +57,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     if (!language.empty()) out.language = language;
     if (app.count("--seed") > 0) out.seed = seed;
     out.revive = revive == "yes";
+    if (!screenshot.empty()) out.screenshot = std::filesystem::path(screenshot);
+    out.windowed = !out.headless && (app.count("--scene") > 0 || out.screenshot.has_value());
     out.mode = prefs->parsed() ? Mode::Prefs : (map->count() > 0 ? Mode::Match : Mode::Headless);
     return std::nullopt;
 }

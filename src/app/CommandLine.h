@@ -18,6 +18,11 @@ struct CommandLine {
     bool headless = false;
     std::string scene = "Sandbox";
     float seconds = 10.0f;
+    // The window: `--scene` without `--headless` opens the scene in one.
+    bool windowed = false;
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 1;
 
     // One match (--map): the map, its level, the pilot, the time limit, the answer to a revival
     // offer and the summary form.

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsDump.h"
+#include "app/WindowRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
@@ -68,6 +69,14 @@ int main(int argc, char** argv)
     engine::Resources::SetRoot(LocateContent());
     game::RegisterGameComponents();
     if (options.mode == app::CommandLine::Mode::Match) return app::HeadlessRun::RunMatch(options);
+    if (options.windowed) {
+        app::WindowRun::Options window;
+        window.fullscreen = options.fullscreen;
+        window.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
+        window.screenshot = options.screenshot;
+        window.frames = options.frames;
+        return app::WindowRun::RunScene(options.scene, window);
+    }
     if (!options.headless) engine::Log::Info("There is no window yet: running the scene headless");
     return app::HeadlessRun::Run(options.scene, options.seconds);
 }

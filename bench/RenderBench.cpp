@@ -1,0 +1,139 @@
+#include "device/DesktopSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+// Frames drawn offscreen at 1280 x 720 through Mesa's software rasterizer (set LP_NUM_THREADS to
+// pin its thread count). Each frame is the whole windowed frame: events, the engine's frame, the
+// scene, the interface and the on-screen controls, waited for until the GPU (here the CPU) is done.
+// Mesa draws on its own threads, so the figures are wall-clock time.
+namespace {
+
+void UseOffscreenDrivers()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+device::DesktopSession::Options BenchOptions()
+{
+    device::DesktopSession::Options options;
+    options.window.vsync = false;
+    options.sound = false;
+    return options;
+}
+
+void WaitForDrawing()
+{
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    finish();
+}
+
+// 500 boxes in rows on a floor under a sun and two lamps, seen by one camera, with a HUD of 60
+// images and texts over it.
+void BuildBoxField()
+{
+    auto* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetLocalScale({80.0f, 1.0f, 80.0f});
+    floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<engine::MeshRenderer>();
+    for (int i = 0; i < 500; ++i) {
+        auto* box = engine::GameObject::Create("Box");
+        box->transform().SetPosition({static_cast<float>(i % 25) * 3.0f - 36.0f, 0.5f + static_cast<float>(i % 3),
+                                      static_cast<float>(i / 25) * 3.0f - 10.0f});
+        box->transform().SetEulerAngles({0.0f, static_cast<float>(i * 17 % 90), 0.0f});
+        auto* renderer = box->AddComponent<engine::MeshRenderer>();
+        renderer->primitive = i % 5 == 0 ? engine::PrimitiveType::Cylinder : engine::PrimitiveType::Cube;
+        renderer->material().SetColor(engine::Color(0.3f + 0.1f * static_cast<float>(i % 7), 0.5f, 0.4f + 0.05f * static_cast<float>(i % 9)));
+    }
+    auto* sun = engine::GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+    for (float x : {-10.0f, 10.0f}) {
+        auto* lamp = engine::GameObject::Create("Lamp");
+        lamp->transform().SetPosition({x, 3.0f, 5.0f});
+        lamp->AddComponent<engine::Light>()->range = 15.0f;
+    }
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({0.0f, 8.0f, -30.0f});
+    eye->transform().SetEulerAngles({15.0f, 0.0f, 0.0f});
+    eye->AddComponent<engine::Camera>();
+
+    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("HUD");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>()->referenceResolution = engine::Vector2(1280, 720);
+    for (int i = 0; i < 30; ++i) {
+        auto* panel = engine::GameObject::CreateWith<engine::RectTransform>("Panel", &canvas->transform());
+        auto& rect = static_cast<engine::RectTransform&>(panel->transform());
+        rect.anchorMin = rect.anchorMax = engine::Vector2(static_cast<float>(i % 10) / 10.0f + 0.05f, i < 10 ? 0.92f : i < 20 ? 0.1f : 0.5f);
+        rect.sizeDelta = engine::Vector2(110.0f, 40.0f);
+        panel->AddComponent<engine::Image>()->color = engine::Color(0.0f, 0.0f, 0.0f, 0.4f);
+        auto* label = engine::GameObject::CreateWith<engine::RectTransform>("Label", &panel->transform());
+        auto& labelRect = static_cast<engine::RectTransform&>(label->transform());
+        labelRect.SetAnchors(engine::Vector2(0, 0), engine::Vector2(1, 1));
+        labelRect.sizeDelta = engine::Vector2(0, 0);
+        auto* text = label->AddComponent<engine::Text>();
+        text->text = i % 2 ? "Kills <color=#ff4040>12</color>" : "击杀 12";
+        text->fontSize = 20;
+        text->alignment = engine::Text::Anchor::MiddleCenter;
+    }
+}
+
+void FrameOf500BoxesWithAHud(benchmark::State& state)
+{
+    UseOffscreenDrivers();
+    engine::Runtime runtime;
+    BuildBoxField();
+    device::DesktopSession session(runtime, BenchOptions());
+    for (int warm = 0; warm < 5; ++warm) session.Frame(engine::Runtime::kHeadlessFrameTime);
+    for (auto _ : state) {
+        session.Frame(engine::Runtime::kHeadlessFrameTime);
+        WaitForDrawing();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = session.renderStats().drawCalls;
+}
+BENCHMARK(FrameOf500BoxesWithAHud)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// A solo map seen through the player's rig (main and weapon cameras), its controller running.
+void FrameOfASoloMapThroughThePlayersEyes(benchmark::State& state)
+{
+    UseOffscreenDrivers();
+    auto store = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
+    game::RegisterGameComponents();
+    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+    engine::Runtime runtime;
+    engine::SceneManager::LoadScene("Demo 4");
+    device::DesktopSession session(runtime, BenchOptions());
+    for (int warm = 0; warm < 5; ++warm) session.Frame(engine::Runtime::kHeadlessFrameTime);
+    for (auto _ : state) {
+        session.Frame(engine::Runtime::kHeadlessFrameTime);
+        WaitForDrawing();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["instances"] = session.renderStats().meshInstances;
+    engine::KeyValueStore::InstallShared(std::move(store));
+}
+BENCHMARK(FrameOfASoloMapThroughThePlayersEyes)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "app/WindowRun.h"
+
+#include "device/DesktopSession.h"
+#include "device/Screenshot.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/SceneManager.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace app {
+
+int WindowRun::RunScene(const std::string& scene, const Options& options)
+{
+    engine::Runtime runtime;
+    try {
+        engine::SceneManager::LoadScene(scene);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: the scene '%s' could not be loaded:\n%s\n", scene.c_str(), error.what());
+        return 2;
+    }
+    return Run(runtime, options);
+}
+
+int WindowRun::Run(engine::Runtime& runtime, const Options& options)
+{
+    device::DesktopSession::Options sessionOptions;
+    sessionOptions.window.fullscreen = options.fullscreen;
+    sessionOptions.screenshotFolder = options.dataDirectory / "screenshots";
+    // A picture on demand is made as fast as it can be drawn, silently.
+    sessionOptions.window.vsync = !options.screenshot;
+    sessionOptions.sound = !options.screenshot;
+    try {
+        device::DesktopSession session(runtime, sessionOptions);
+        if (!options.screenshot) return session.RunUntilQuit();
+
+        for (int frame = 1; frame <= options.frames; ++frame) {
+            session.KeepFrames(frame == options.frames);
+            if (!session.Frame(engine::Runtime::kHeadlessFrameTime)) break;
+        }
+        if (!device::Screenshot::WritePng(*options.screenshot, session.width(), session.height(), session.ReadLastFrame())) {
+            std::fprintf(stderr, "error: the screenshot '%s' could not be written\n", options.screenshot->string().c_str());
+            return 1;
+        }
+        return 0;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+        return 1;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// Runs the game in a window.
+class WindowRun {
+public:
+    struct Options {
+        bool fullscreen = false;
+        // Folder of the F12 screenshots.
+        std::filesystem::path dataDirectory = ".";
+        // With a file: draw `frames` frames on the fixed frame time, write the last one there and end.
+        std::optional<std::filesystem::path> screenshot;
+        int frames = 1;
+    };
+
+    // Loads the scene by name into a new runtime and runs it; 2 when it cannot be loaded.
+    static int RunScene(const std::string& scene, const Options& options);
+    // Runs an already loaded runtime in a window until the player quits (or the screenshot is
+    // taken). 1 when no window can be opened, with the reason on stderr.
+    static int Run(engine::Runtime& runtime, const Options& options);
+};
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "device/GlApi.h"
+
+#include <string_view>
+
+namespace device {
+
+// A linked shader program. Compile or link failures throw std::runtime_error with the driver's
+// log, naming the program, since a renderer without its shaders cannot draw anything.
+class GlProgram {
+public:
+    GlProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    GLuint id() const { return program_; }
+    void Use() const { glUseProgram(program_); }
+    // -1 for a uniform the driver optimised away; setting -1 is a no-op in GL.
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+} // namespace device

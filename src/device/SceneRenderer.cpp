@@ -1,0 +1,577 @@
+#include "device/SceneRenderer.h"
+
+#include "engine/core/Bounds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Screen.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace device {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iLights;
+uniform mat4 uViewProjection;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLit;
+flat out ivec4 vLights;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    vNormal = n;
+    // Sunlight and ambient are the same over a flat face, so they are worked out per corner; the
+    // emission rides along. Point lights fall off across a face and are weighed per pixel.
+    vec3 light = uAmbient;
+    for (int i = 0; i < uDirectionalCount; ++i)
+        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+    vLit = iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+    vColor = iColor;
+    vLights = ivec4(iLights);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLit;
+flat in ivec4 vLights;
+out vec4 fragColor;
+uniform vec3 uEye;
+uniform vec4 uPointPosition[16];
+uniform vec3 uPointColor[16];
+uniform vec4 uPointSpot[16];
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = vec3(0.0);
+    for (int k = 0; k < 4; ++k) {
+        int i = vLights[k];
+        if (i < 0) break;
+        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        float range = uPointPosition[i].w;
+        float distance = length(toLight);
+        if (distance >= range) continue;
+        vec3 l = toLight / max(distance, 0.0001);
+        float fall = 1.0 - (distance * distance) / (range * range);
+        float cone = 1.0;
+        if (uPointSpot[i].w > -1.5) {
+            float c = dot(-l, uPointSpot[i].xyz);
+            cone = smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);
+        }
+        light += uPointColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
+    }
+    vec3 color = vLit + vColor.rgb * light;
+    if (uFogMode > 0) {
+        float distance = length(vWorld - uEye);
+        float visible = 1.0;
+        if (uFogMode == 1) visible = uFogParams.y <= uFogParams.x ? step(distance, uFogParams.x)
+                                                                  : (uFogParams.y - distance) / (uFogParams.y - uFogParams.x);
+        else if (uFogMode == 2) visible = exp(-uFogParams.z * distance);
+        else visible = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
+        color = mix(uFogColor, color, clamp(visible, 0.0, 1.0));
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Mode 0 draws the colour, 1 the texture tinted by it, 2 a soft round spot (particles).
+constexpr const char* kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+void main() {
+    vec4 color = vColor;
+    if (uMode == 1) color *= texture(uTexture, vUv);
+    else if (uMode == 2) color.a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+    if (color.a <= 0.004) discard;
+    fragColor = color;
+}
+)";
+
+// A scene without lights still shows its shapes: a sun from high over the left shoulder.
+const glm::vec3 kFallbackSunDirection = glm::normalize(glm::vec3(-0.3f, -0.8f, 0.5f));
+// The clear colour of cameras that ask for a sky (there is no sky box to draw).
+const glm::vec4 kSkyColor{0.55f, 0.68f, 0.82f, 1.0f};
+// Shapes without a material.
+const glm::vec4 kDefaultSurface{0.8f, 0.8f, 0.8f, 1.0f};
+
+glm::vec4 SurfaceColor(const engine::MeshRenderer& renderer, glm::vec3& emission)
+{
+    const engine::Material* material = renderer.sharedMaterial();
+    emission = glm::vec3(0.0f);
+    if (!material) return kDefaultSurface;
+    if (material->HasProperty("_EmissionColor")) emission = glm::vec3(material->GetColor("_EmissionColor"));
+    if (material->HasProperty("_Color")) return material->GetColor("_Color");
+    if (material->HasProperty("_TintColor")) return material->GetColor("_TintColor");
+    return glm::vec4(1.0f);
+}
+
+bool AllLayers(int cullingMask) { return cullingMask == -1; }
+bool Sees(int cullingMask, int layer) { return (static_cast<unsigned>(cullingMask) >> layer) & 1u; }
+
+} // namespace
+
+struct SceneRenderer::Lights {
+    int directionalCount = 0;
+    glm::vec3 directionalDirection[kMaxDirectionalLights];
+    glm::vec3 directionalColor[kMaxDirectionalLights];
+    int pointCount = 0;
+    glm::vec4 pointPosition[kMaxPointLights];
+    glm::vec3 pointColor[kMaxPointLights];
+    glm::vec4 pointSpot[kMaxPointLights];
+};
+
+SceneRenderer::SceneRenderer(TextureCache& textures)
+    : textures_(textures), litProgram_("lit surfaces", kLitVertex, kLitFragment),
+      effectProgram_("effects", kEffectVertex, kEffectFragment)
+{
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &effectArray_);
+    glGenBuffers(1, &effectBuffer_);
+    glBindVertexArray(effectArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer()
+{
+    glDeleteBuffers(1, &effectBuffer_);
+    glDeleteVertexArrays(1, &effectArray_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
+{
+    if (renderer.mesh) {
+        auto& [known, gpu] = meshes_[renderer.mesh.get()];
+        // A mesh freed and another made at the same address gets fresh buffers.
+        if (!gpu || known.lock() != renderer.mesh) {
+            gpu = std::make_unique<GpuMesh>(MeshGeometry::FromMesh(*renderer.mesh));
+            known = renderer.mesh;
+        }
+        return gpu->indexCount() > 0 ? gpu.get() : nullptr;
+    }
+    if (renderer.primitive == engine::PrimitiveType::None) return nullptr;
+    auto& gpu = primitives_[renderer.primitive];
+    if (!gpu) gpu = std::make_unique<GpuMesh>(MeshGeometry::Primitive(renderer.primitive));
+    return gpu.get();
+}
+
+void SceneRenderer::GatherBatches()
+{
+    for (auto* batches : {&opaque_, &transparent_})
+        for (Batch& batch : *batches) batch.instances.clear(), batch.layers.clear(), batch.bounds.clear();
+    std::size_t opaqueUsed = 0, transparentUsed = 0;
+    std::unordered_map<const GpuMesh*, std::size_t> opaqueSlots, transparentSlots;
+
+    for (const engine::MeshRenderer* renderer : engine::RenderRegistry::Get().meshRenderers()) {
+        const GpuMesh* mesh = MeshFor(*renderer);
+        if (!mesh) continue;
+        const glm::mat4& model = renderer->transform().localToWorldMatrix();
+        const glm::mat3 linear(model);
+        // A shape scaled flat to nothing covers no pixels, and its normals have no inverse.
+        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+
+        glm::vec3 emission;
+        const glm::vec4 color = SurfaceColor(*renderer, emission);
+        const bool transparent = color.a < 0.999f;
+        auto& slots = transparent ? transparentSlots : opaqueSlots;
+        auto& batches = transparent ? transparent_ : opaque_;
+        std::size_t& used = transparent ? transparentUsed : opaqueUsed;
+        auto [slot, added] = slots.try_emplace(mesh, used);
+        if (added) {
+            if (used == batches.size()) batches.emplace_back();
+            batches[used].mesh = mesh;
+            ++used;
+        }
+        Batch& batch = batches[slot->second];
+        Instance& instance = batch.instances.emplace_back();
+        for (int column = 0; column < 4; ++column) instance.model[column] = model[column];
+        for (int column = 0; column < 3; ++column)
+            instance.normalAndEmission[column] = glm::vec4(normalMatrix[column], emission[column]);
+        instance.color = color;
+        batch.layers.push_back(renderer->gameObject().layer());
+        const engine::Bounds box = renderer->bounds();
+        batch.bounds.emplace_back(glm::vec3(box.min()), glm::vec3(box.max()));
+    }
+    opaque_.resize(opaqueUsed);
+    transparent_.resize(transparentUsed);
+}
+
+SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
+{
+    Lights lights;
+    const auto& all = engine::RenderRegistry::Get().lights();
+    if (all.empty()) {
+        lights.directionalCount = 1;
+        lights.directionalDirection[0] = kFallbackSunDirection;
+        lights.directionalColor[0] = glm::vec3(1.0f);
+        return lights;
+    }
+    std::vector<std::pair<float, const engine::Light*>> nearby;
+    for (const engine::Light* light : all) {
+        const glm::vec3 color = glm::vec3(light->color) * light->intensity;
+        if (light->type == engine::LightType::Directional) {
+            if (lights.directionalCount == kMaxDirectionalLights) continue;
+            lights.directionalDirection[lights.directionalCount] = glm::normalize(glm::vec3(light->transform().forward()));
+            lights.directionalColor[lights.directionalCount++] = color;
+        } else if (light->range > 0.0f) {
+            // Lights whose reach ends closest to the eye matter most to what it sees.
+            nearby.emplace_back(glm::length(glm::vec3(light->transform().position()) - eye) - light->range, light);
+        }
+    }
+    const std::size_t kept = std::min<std::size_t>(nearby.size(), kMaxPointLights);
+    std::partial_sort(nearby.begin(), nearby.begin() + static_cast<std::ptrdiff_t>(kept), nearby.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < kept; ++i) {
+        const engine::Light& light = *nearby[i].second;
+        const int slot = lights.pointCount++;
+        lights.pointPosition[slot] = glm::vec4(glm::vec3(light.transform().position()), light.range);
+        lights.pointColor[slot] = glm::vec3(light.color) * light.intensity;
+        lights.pointSpot[slot] =
+            light.type == engine::LightType::Spot
+                ? glm::vec4(glm::normalize(glm::vec3(light.transform().forward())),
+                            std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f)))
+                : glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
+    }
+    return lights;
+}
+
+void SceneRenderer::AssignLights(std::vector<Batch>& batches, const Lights& lights)
+{
+    for (Batch& batch : batches) {
+        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+            const auto& [low, high] = batch.bounds[i];
+            glm::vec4 reaching(-1.0f);
+            int found = 0;
+            for (int light = 0; light < lights.pointCount && found < kMaxLightsPerInstance; ++light) {
+                const glm::vec3 centre(lights.pointPosition[light]);
+                const float range = lights.pointPosition[light].w;
+                const glm::vec3 nearest = glm::clamp(centre, low, high);
+                if (glm::dot(nearest - centre, nearest - centre) < range * range) reaching[found++] = static_cast<float>(light);
+            }
+            batch.instances[i].lights = reaching;
+        }
+    }
+}
+
+void SceneRenderer::Draw()
+{
+    stats_ = {};
+    GatherBatches();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The world is left-handed, so outward faces wind clockwise on the screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    if (cameras.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, engine::Screen::width(), engine::Screen::height());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const engine::Camera* camera : cameras) DrawCamera(*camera);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    textures_.Collect();
+}
+
+void SceneRenderer::ClearViewport(const engine::Camera& camera)
+{
+    const glm::vec4 pixels = camera.pixelRect();
+    const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
+    const auto width = static_cast<GLsizei>(std::lround(pixels.z)), height = static_cast<GLsizei>(std::lround(pixels.w));
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+    case engine::CameraClearFlags::Skybox: {
+        const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+        const glm::vec4 sky = settings.fog ? glm::vec4(settings.fogColor) : kSkyColor;
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case engine::CameraClearFlags::SolidColor:
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::CameraClearFlags::Nothing: break;
+    }
+}
+
+void SceneRenderer::SetLightUniforms(const Lights& lights)
+{
+    const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    glUniform3fv(litProgram_.Uniform("uAmbient"), 1, &settings.ambientLight.r);
+    glUniform1i(litProgram_.Uniform("uDirectionalCount"), lights.directionalCount);
+    glUniform3fv(litProgram_.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
+    glUniform3fv(litProgram_.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
+    glUniform4fv(litProgram_.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
+    glUniform3fv(litProgram_.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
+    glUniform4fv(litProgram_.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
+    int fogMode = 0;
+    if (settings.fog) {
+        switch (settings.fogMode) {
+        case engine::FogMode::Linear: fogMode = 1; break;
+        case engine::FogMode::Exponential: fogMode = 2; break;
+        case engine::FogMode::ExponentialSquared: fogMode = 3; break;
+        }
+    }
+    glUniform1i(litProgram_.Uniform("uFogMode"), fogMode);
+    glUniform3f(litProgram_.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    glUniform3fv(litProgram_.Uniform("uFogColor"), 1, &settings.fogColor.r);
+}
+
+void SceneRenderer::DrawCamera(const engine::Camera& camera)
+{
+    ++stats_.cameras;
+    ClearViewport(camera);
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const glm::vec3 eye = camera.transform().position();
+    const Lights lights = GatherLights(eye);
+    AssignLights(opaque_, lights);
+    AssignLights(transparent_, lights);
+
+    litProgram_.Use();
+    glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(litProgram_.Uniform("uEye"), 1, &eye.x);
+    SetLightUniforms(lights);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(camera, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(camera, true);
+    DrawEffects(camera, viewProjection);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes(const engine::Camera& camera, bool transparent)
+{
+    const glm::vec3 eye = camera.transform().position();
+    const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
+    upload_.clear();
+    std::vector<std::pair<std::size_t, GLsizei>> slices; // first instance and count, per batch
+    slices.reserve(batches.size());
+    for (const Batch& batch : batches) {
+        const std::size_t first = upload_.size();
+        if (AllLayers(camera.cullingMask)) {
+            upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+        } else {
+            for (std::size_t i = 0; i < batch.instances.size(); ++i)
+                if (Sees(camera.cullingMask, batch.layers[i])) upload_.push_back(batch.instances[i]);
+        }
+        // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
+        // go far to near so that they blend over what lies behind them.
+        const auto distance = [&](const Instance& instance) {
+            const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
+            return glm::dot(offset, offset);
+        };
+        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
+                  [&](const Instance& a, const Instance& b) { return transparent ? distance(a) > distance(b) : distance(a) < distance(b); });
+        slices.emplace_back(first, static_cast<GLsizei>(upload_.size() - first));
+    }
+    if (upload_.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Orphaning the old storage lets the driver keep drawing from it while this frame's is filled.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const auto [first, count] = slices[b];
+        if (count == 0) continue;
+        const GpuMesh& mesh = *batches[b].mesh;
+        mesh.Bind();
+        mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
+        if (mesh.twoSided()) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        mesh.DrawInstanced(count);
+        ++stats_.drawCalls;
+        stats_.meshInstances += count;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection)
+{
+    effectProgram_.Use();
+    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Decals sit on the surfaces they mark; the offset keeps them in front of those.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const engine::Decal* decal : engine::RenderRegistry::Get().decals()) {
+        if (!Sees(camera.cullingMask, decal->gameObject().layer())) continue;
+        const engine::Transform& where = decal->transform();
+        const glm::vec3 centre = where.position();
+        const glm::vec3 right = glm::vec3(where.right()) * (decal->size.x * 0.5f);
+        const glm::vec3 up = glm::vec3(where.up()) * (decal->size.y * 0.5f);
+        const glm::vec4 color = decal->currentColor();
+        const EffectVertex corners[4] = {{centre - right - up, {0, 1}, color},
+                                         {centre + right - up, {1, 1}, color},
+                                         {centre + right + up, {1, 0}, color},
+                                         {centre - right + up, {0, 0}, color}};
+        for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
+        FlushEffects(decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    AppendLines(camera);
+    FlushEffects(0, false);
+    AppendParticles(camera);
+    FlushEffects(0, true);
+}
+
+GLuint SceneRenderer::DecalTexture(const std::string& path)
+{
+    auto found = decalSprites_.find(path);
+    if (found == decalSprites_.end()) {
+        std::string error;
+        engine::SpriteHandle sprite = engine::Sprite::Load(path, error);
+        if (!sprite) engine::Log::Error("Decal sprite '{}': {}; its decals show their colour alone", path, error);
+        found = decalSprites_.emplace(path, std::move(sprite)).first;
+    }
+    return textures_.Texture(found->second);
+}
+
+void SceneRenderer::AppendLines(const engine::Camera& camera)
+{
+    const glm::vec3 eye = camera.transform().position();
+    for (const engine::LineRenderer* line : engine::RenderRegistry::Get().lineRenderers()) {
+        if (!Sees(camera.cullingMask, line->gameObject().layer())) continue;
+        const std::vector<engine::Vector3> points = line->WorldPositions();
+        if (points.size() < 2) continue;
+        const float last = static_cast<float>(points.size() - 1);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const glm::vec3 from = points[i], to = points[i + 1];
+            // The strip turns its face to the eye, so that a tracer never shows edge-on.
+            const glm::vec3 side = glm::cross(to - from, eye - from);
+            const float sideLength = glm::length(side);
+            if (sideLength <= 1e-6f) continue;
+            const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
+            const glm::vec3 a = side / sideLength * (line->WidthAt(t0) * 0.5f);
+            const glm::vec3 b = side / sideLength * (line->WidthAt(t1) * 0.5f);
+            const glm::vec4 c0 = line->ColorAt(t0), c1 = line->ColorAt(t1);
+            const EffectVertex quad[4] = {{from - a, {0, 0}, c0}, {to - b, {1, 0}, c1}, {to + b, {1, 1}, c1}, {from + a, {0, 1}, c0}};
+            for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
+        }
+    }
+}
+
+void SceneRenderer::AppendParticles(const engine::Camera& camera)
+{
+    const glm::vec3 right = camera.transform().right();
+    const glm::vec3 up = camera.transform().up();
+    std::vector<engine::Particle> particles;
+    for (const engine::ParticleSystem* system : engine::RenderRegistry::Get().particleSystems()) {
+        if (!Sees(camera.cullingMask, system->gameObject().layer())) continue;
+        system->GetParticles(particles);
+        const bool local = system->main.simulationSpace == engine::ParticleSystemSimulationSpace::Local;
+        const glm::mat4& toWorld = system->transform().localToWorldMatrix();
+        for (const engine::Particle& particle : particles) {
+            const glm::vec3 centre = local ? glm::vec3(toWorld * glm::vec4(glm::vec3(particle.position), 1.0f))
+                                           : glm::vec3(particle.position);
+            const glm::vec3 r = right * (particle.size * 0.5f), u = up * (particle.size * 0.5f);
+            const glm::vec4 color = particle.color;
+            const EffectVertex quad[4] = {{centre - r - u, {0, 0}, color},
+                                          {centre + r - u, {1, 0}, color},
+                                          {centre + r + u, {1, 1}, color},
+                                          {centre - r + u, {0, 1}, color}};
+            for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
+        }
+        stats_.particles += static_cast<int>(particles.size());
+    }
+}
+
+void SceneRenderer::FlushEffects(GLuint texture, bool roundPoints)
+{
+    if (effectVertices_.empty()) return;
+    glUniform1i(effectProgram_.Uniform("uMode"), roundPoints ? 2 : texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(effectArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),
+                 effectVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices_.size()));
+    ++stats_.drawCalls;
+    effectVertices_.clear();
+}
+
+} // namespace device

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "device/GlApi.h"
+#include "device/GlProgram.h"
+#include "device/GpuMesh.h"
+#include "device/TextureCache.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <map>
+#include <string>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Mesh;
+} // namespace engine
+
+namespace device {
+
+// Draws the scene's render components with OpenGL: every enabled camera in increasing depth, each
+// into its viewport with its clear flags and culling mask; mesh renderers lit by the directional,
+// point and spot lights with the scene's ambient light and fog, one instanced draw per mesh;
+// then decals, line renderers and particles, blended over the opaque scene.
+class SceneRenderer {
+public:
+    static constexpr int kMaxDirectionalLights = 4;
+    static constexpr int kMaxPointLights = 16;
+    static constexpr int kMaxLightsPerInstance = 4;
+
+    // Needs the GL context current; throws std::runtime_error when the shaders do not build.
+    explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the bound framebuffer, which is Screen::width() x Screen::height() pixels.
+    void Draw();
+
+    // What the last Draw submitted, for the benchmark and the frame statistics.
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int meshInstances = 0;
+        int particles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Instance {
+        glm::vec4 model[4];
+        glm::vec4 normalAndEmission[3]; // the normal matrix's columns, emission in w
+        glm::vec4 color;
+        glm::vec4 lights; // indices of up to four point or spot lights that reach it, -1 for none
+    };
+    static constexpr int kFloatsPerInstance = static_cast<int>(sizeof(Instance) / sizeof(float));
+
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        std::vector<Instance> instances;
+        std::vector<int> layers;
+        std::vector<std::pair<glm::vec3, glm::vec3>> bounds; // world box of each instance
+    };
+    struct EffectVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct Lights;
+
+    // Which of the point and spot lights reach each instance; a pixel then weighs only those.
+    static void AssignLights(std::vector<Batch>& batches, const Lights& lights);
+    const GpuMesh* MeshFor(const engine::MeshRenderer& renderer);
+    void GatherBatches();
+    Lights GatherLights(const glm::vec3& eye) const;
+    void DrawCamera(const engine::Camera& camera);
+    void ClearViewport(const engine::Camera& camera);
+    void DrawMeshes(const engine::Camera& camera, bool transparent);
+    void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
+    void AppendParticles(const engine::Camera& camera);
+    void AppendLines(const engine::Camera& camera);
+    void FlushEffects(GLuint texture, bool roundPoints);
+    void SetLightUniforms(const Lights& lights);
+    // The decal's sprite by its resource path; a missing or broken one is reported once.
+    GLuint DecalTexture(const std::string& path);
+
+    TextureCache& textures_;
+    GlProgram litProgram_;
+    GlProgram effectProgram_;
+    std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
+    std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;
+    std::map<std::string, engine::SpriteHandle, std::less<>> decalSprites_;
+    GLuint instanceBuffer_ = 0;
+    GLuint effectArray_ = 0;
+    GLuint effectBuffer_ = 0;
+
+    // Per frame, kept to spare allocations.
+    std::vector<Batch> opaque_;
+    std::vector<Batch> transparent_;
+    std::vector<Instance> upload_;
+    std::vector<EffectVertex> effectVertices_;
+    Stats stats_;
+};
+
+} // namespace device
