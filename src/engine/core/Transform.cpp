@@ -176,6 +176,7 @@ void Transform::Unlink()
 
 void Transform::Link(Transform* parent, Scene* scene, int index)
 {
+    ++hierarchyChanges_;
     parent_ = parent;
     if (parent) {
         gameObject().rootScene_ = nullptr;

@@ -46,6 +46,22 @@ private:
     const PhysicsWorld& world_;
 };
 
+// Collider objects never move inside a step, and the world refreshes their boxes whenever it
+// places them; so the step's own pass over every active object is kept to the rigid bodies, which
+// the step does move.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex() == kBodyObject && object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
 {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
@@ -272,8 +288,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get())),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<LayerFilter>(*this))
 {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -712,6 +727,10 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 void PhysicsWorld::SyncTransforms()
 {
+    // Only a relinked transform can put a collider under another body (bodies coming and going
+    // move their colliders themselves), and every collider below a relinked transform moved.
+    const bool relinked = Transform::hierarchyChanges() != seenHierarchy_;
+    seenHierarchy_ = Transform::hierarchyChanges();
     for (auto& body : bodies_) {
         if (body->layer != body->rigidbody->gameObject().layer()) {
             body->layer = body->rigidbody->gameObject().layer();
@@ -729,7 +748,7 @@ void PhysicsWorld::SyncTransforms()
         const std::uint64_t change = collider.transform().changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
-        MoveToBody(entry, FindBody(collider));
+        if (relinked) MoveToBody(entry, FindBody(collider));
         if (collider.LossyScale() != entry.scale) {
             RebuildCollider(collider);
             continue;
