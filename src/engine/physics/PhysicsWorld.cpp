@@ -414,6 +414,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     entry.layer = collider.gameObject().layer();
     entry.scale = collider.LossyScale();
     entry.seenChange = collider.transform().changeCount();
+    entry.seenLineage = collider.transform().lineageChanges();
     entry.shape = collider.MakeShape(entry.scale);
     entry.object.setCollisionShape(entry.shape.get());
     entry.object.setUserIndex(kColliderObject);
@@ -727,10 +728,6 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 void PhysicsWorld::SyncTransforms()
 {
-    // Only a relinked transform can put a collider under another body (bodies coming and going
-    // move their colliders themselves), and every collider below a relinked transform moved.
-    const bool relinked = Transform::hierarchyChanges() != seenHierarchy_;
-    seenHierarchy_ = Transform::hierarchyChanges();
     for (auto& body : bodies_) {
         if (body->layer != body->rigidbody->gameObject().layer()) {
             body->layer = body->rigidbody->gameObject().layer();
@@ -748,7 +745,12 @@ void PhysicsWorld::SyncTransforms()
         const std::uint64_t change = collider.transform().changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
-        if (relinked) MoveToBody(entry, FindBody(collider));
+        // Only a new parent above can put a collider under another body: bodies coming and
+        // going move their colliders themselves.
+        if (const std::uint64_t lineage = collider.transform().lineageChanges(); lineage != entry.seenLineage) {
+            entry.seenLineage = lineage;
+            MoveToBody(entry, FindBody(collider));
+        }
         if (collider.LossyScale() != entry.scale) {
             RebuildCollider(collider);
             continue;

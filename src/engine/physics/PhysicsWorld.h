@@ -139,8 +139,6 @@ private:
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
-    // Transform::hierarchyChanges() when the colliders' bodies were last looked up.
-    std::uint64_t seenHierarchy_ = 0;
 };
 
 } // namespace engine
