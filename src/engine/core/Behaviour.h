@@ -20,6 +20,7 @@ struct Collision;
 // was called, for behaviours that had woken up.
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() override { return this; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -988,7 +988,7 @@ std::vector<Ref<Behaviour>> Receivers(Collider& collider)
     std::vector<Ref<Behaviour>> receivers;
     const auto addFrom = [&](const GameObject& object) {
         for (const auto& component : object.components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.emplace_back(behaviour);
+            if (Behaviour* behaviour = component->AsBehaviour()) receivers.emplace_back(behaviour);
     };
     addFrom(collider.gameObject());
     if (const Rigidbody* rigidbody = collider.attachedRigidbody(); rigidbody && &rigidbody->gameObject() != &collider.gameObject())
