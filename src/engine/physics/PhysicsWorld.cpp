@@ -756,9 +756,11 @@ void PhysicsWorld::SyncTransforms()
             continue;
         }
         PlaceColliderObject(entry);
-        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild) {
-            // Usually the whole body moved and the child sits where it sat; only a child moved
-            // within the body needs its place in the compound changed.
+        // Usually the whole body moved and the child sits where it sat; only a child moved within
+        // the body needs its place in the compound changed. One on the body's own object never
+        // moves within it: a new size or scale rebuilds it.
+        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
+            &entry.body->rigidbody->transform() != &collider.transform()) {
             const Transform& bodyTransform = entry.body->rigidbody->transform();
             const glm::quat toBody = glm::inverse(bodyTransform.rotation());
             const glm::vec3 offset =
