@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -139,5 +140,38 @@ void StepWithHundredBodies(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(StepWithHundredBodies);
+
+// A frame of a horde: the 1,000 static props and characters walking through them, each carrying
+// seven kinematic limbs that swing as they go, one physics step.
+void StepWithWalkingLimbs(benchmark::State& state)
+{
+    Scene scene;
+    engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> across(-45.0f, 45.0f);
+    std::vector<engine::GameObject*> walkers;
+    std::vector<engine::Transform*> limbs;
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::GameObject* walker = engine::GameObject::Create("Walker");
+        walker->transform().SetPosition({across(random), 0.0f, across(random)});
+        walkers.push_back(walker);
+        for (int limb = 0; limb < 7; ++limb) {
+            engine::GameObject* part = engine::GameObject::Create("Limb", &walker->transform());
+            part->transform().SetLocalPosition({0.0f, 0.3f + 0.25f * static_cast<float>(limb), 0.0f});
+            part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.25f, 0.3f});
+            part->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            limbs.push_back(&part->transform());
+        }
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        const float swing = std::sin(static_cast<float>(++frame) * 0.2f) * 30.0f;
+        for (engine::GameObject* walker : walkers) walker->transform().Translate({0.0f, 0.0f, 0.02f});
+        for (engine::Transform* limb : limbs) limb->SetLocalEulerAngles({swing, 0.0f, 0.0f});
+        scene.runtime.Tick();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(StepWithWalkingLimbs)->Arg(8)->Arg(30);
 
 } // namespace

@@ -3,39 +3,24 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
 #include "game/match/HeadlessMatch.h"
-#include "scenario/MatchContent.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 namespace {
 
-// A zombie map, or the tests' zombie yard standing in for its scene until the scene exists.
-constexpr const char* kMap = "NormalMap1";
-constexpr const char* kScene = "Demo 9";
-
-const std::filesystem::path& Content()
-{
-    static game::testing::MatchContent content("bench");
-    static const bool prepared = [] {
-        if (!std::filesystem::exists(content.folder() / "Scenes" / (std::string(kScene) + ".json")))
-            content.StandIn(kScene, "SoloYardZombies");
-        return true;
-    }();
-    static_cast<void>(prepared);
-    return content.folder();
-}
+// The heaviest zombie map: its scene "Demo 11" keeps seven zombies alive at once at level 19.
+constexpr const char* kMap = "NormalMap0";
 
 // Simulated seconds per wall second of one solo match with the pilot playing, on one core.
 void SoloMatchWithThePilot(benchmark::State& state)
 {
     engine::Log::SetEnabled(false);
-    engine::Resources::SetRoot(Content());
+    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
     game::RegisterGameComponents();
     game::HeadlessMatch::Options options;
     options.map = kMap;
     options.level = static_cast<int>(state.range(0));
+    options.seed = 1;
     options.autoplay = true;
     options.maxSeconds = 300.0f;
 

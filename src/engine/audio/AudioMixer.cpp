@@ -131,6 +131,10 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t cl
             if (!voice.settings.loop || length == 0) break;
             position = std::fmod(position, static_cast<double>(length));
         }
+        if (!out) {
+            position += step;
+            continue;
+        }
         const int at = static_cast<int>(position);
         const int next = at + 1 < length ? at + 1 : (voice.settings.loop ? 0 : at);
         const auto blend = static_cast<float>(position - at);
@@ -149,6 +153,16 @@ void AudioMixer::Mix(float* out, int frames)
 {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+    Run(out, frames);
+}
+
+void AudioMixer::Advance(int frames)
+{
+    if (frames > 0) Run(nullptr, frames);
+}
+
+void AudioMixer::Run(float* out, int frames)
+{
     std::lock_guard lock(mutex_);
     const std::uint64_t clock = clock_.load(std::memory_order_relaxed);
     if (!paused_)

@@ -58,6 +58,8 @@ public:
     void SetPaused(bool paused);
 
     void Mix(float* out, int frames);
+    // Moves the clock and every voice on by `frames` exactly as Mix would, without making sound.
+    void Advance(int frames);
     // Drops the clips of voices that played to their end. Game thread only.
     void ReleaseFinished();
 
@@ -76,7 +78,9 @@ private:
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     Voice* ClaimSlot(int priority);
+    // With `out` null the voice only moves on.
     void MixVoice(Voice& voice, float* out, int frames, std::uint64_t clock) const;
+    void Run(float* out, int frames);
 
     const int sampleRate_;
     mutable std::mutex mutex_;

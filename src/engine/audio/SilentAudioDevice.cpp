@@ -28,9 +28,14 @@ void SilentAudioDevice::Pump(float unscaledDeltaTime)
     owedFrames_ -= whole;
     const int frames = static_cast<int>(whole);
     if (frames <= 0) return;
-    buffer_.resize(static_cast<std::size_t>(frames) * 2);
-    mixer_->Mix(buffer_.data(), frames);
-    if (capturing_) captured_.insert(captured_.end(), buffer_.begin(), buffer_.end());
+    // Nobody hears these frames unless they are kept, so the voices only move on.
+    if (!capturing_) {
+        mixer_->Advance(frames);
+        return;
+    }
+    const std::size_t kept = captured_.size();
+    captured_.resize(kept + static_cast<std::size_t>(frames) * 2);
+    mixer_->Mix(captured_.data() + kept, frames);
 }
 
 } // namespace engine

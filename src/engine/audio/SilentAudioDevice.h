@@ -26,7 +26,6 @@ private:
     bool held_ = false;
     bool capturing_ = false;
     double owedFrames_ = 0.0; // the fraction of a frame that the last pump could not mix
-    std::vector<float> buffer_;
     std::vector<float> captured_;
 };
 

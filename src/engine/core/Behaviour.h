@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ struct Collision;
 // was called, for behaviours that had woken up.
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() override { return this; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -36,9 +38,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own empty frame callbacks note that the behaviour has none of its own, and
+    // the frame's passes leave it out from then on; so an override never calls them.
+    virtual void FixedUpdate() { passesLeftOut_ |= kFixedUpdatePass; }
+    virtual void Update() { passesLeftOut_ |= kUpdatePass; }
+    virtual void LateUpdate() { passesLeftOut_ |= kLateUpdatePass; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -55,6 +59,9 @@ private:
     friend class Runtime;
     friend class Component;
 
+    enum Pass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+
+    std::uint8_t passesLeftOut_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

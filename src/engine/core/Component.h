@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -20,6 +21,10 @@ public:
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
+
+    // This component as a behaviour, or nullptr: what a dynamic_cast would give, for the paths
+    // that ask every component of an object each step.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <class T>
     T* GetComponent() const;

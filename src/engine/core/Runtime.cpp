@@ -164,12 +164,13 @@ void Runtime::AtEndOfFrame(std::function<void()> action)
     else action();
 }
 
-void Runtime::RunPass(void (Behaviour::*callback)(), const char* callbackName)
+void Runtime::RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const char* callbackName)
 {
     // Behaviours enabled during the pass are appended and, not having started, are skipped.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->started_) Call(*behaviour, callback, callbackName);
+        if (behaviour && behaviour->started_ && (behaviour->passesLeftOut_ & pass) == 0)
+            Call(*behaviour, callback, callbackName);
     }
 }
 
@@ -188,7 +189,7 @@ void Runtime::FixedSteps()
     while (Time::fixedTime_ + Time::fixedDeltaTime_ <= Time::time_) {
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixedStep_ = true;
-        RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
+        RunPass(&Behaviour::FixedUpdate, Behaviour::kFixedUpdatePass, "FixedUpdate");
         ForEachSubsystem([&](Subsystem& subsystem) { subsystem.FixedStep(Time::fixedDeltaTime_); });
         routines_.ResumeFixedStepWaits();
         Time::inFixedStep_ = false;
@@ -213,10 +214,10 @@ void Runtime::Tick(float frameSeconds)
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.SampleInput(); });
     FixedSteps();
     RunStarts();
-    RunPass(&Behaviour::Update, "Update");
+    RunPass(&Behaviour::Update, Behaviour::kUpdatePass, "Update");
     routines_.ResumeFrameWaits();
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AnimateStep(Time::deltaTime_, Time::unscaledDeltaTime_); });
-    RunPass(&Behaviour::LateUpdate, "LateUpdate");
+    RunPass(&Behaviour::LateUpdate, Behaviour::kLateUpdatePass, "LateUpdate");
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     routines_.ResumeEndOfFrameWaits();
     DestroyQueued();

@@ -113,7 +113,7 @@ private:
 
     void FixedSteps();
     void RunStarts();
-    void RunPass(void (Behaviour::*callback)(), const char* callbackName);
+    void RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const char* callbackName);
     void CompactRegistry();
 
     static inline Runtime* current_ = nullptr;

@@ -19,6 +19,12 @@ void Transform::MarkDirty()
     for (Transform* child : children_) child->MarkDirty();
 }
 
+void Transform::MarkRelinked()
+{
+    ++lineageChanges_;
+    for (Transform* child : children_) child->MarkRelinked();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& position)
 {
     localPosition_ = position;
@@ -176,6 +182,7 @@ void Transform::Unlink()
 
 void Transform::Link(Transform* parent, Scene* scene, int index)
 {
+    MarkRelinked();
     parent_ = parent;
     if (parent) {
         gameObject().rootScene_ = nullptr;

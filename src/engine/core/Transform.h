@@ -81,6 +81,9 @@ public:
     // Counts those changes and never resets, so that several engine parts (physics, rendering)
     // can each tell whether a transform moved since they last looked.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Counts the relinkings of this transform or one above it (new parents, new roots), so that
+    // whoever caches what lies above a transform can tell when to look again.
+    std::uint64_t lineageChanges() const { return lineageChanges_; }
 
 protected:
     // Lets derived transforms (interface layout) react to changes of their own values.
@@ -90,6 +93,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
+    void MarkRelinked();
     // Takes this transform out of its parent's children or its scene's roots.
     void Unlink();
     // Puts it back at `index` of the same list (clamped), with `parent` as its new parent.
@@ -104,6 +108,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     std::uint64_t changeCount_ = 0;
+    std::uint64_t lineageChanges_ = 0;
 };
 
 } // namespace engine

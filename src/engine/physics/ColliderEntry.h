@@ -24,6 +24,7 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;
     int childIndex = -1;
     std::uint64_t seenChange = 0;
+    std::uint64_t seenLineage = 0; // the transform's lineageChanges() when `body` was looked up
     glm::vec3 scale{1.0f};
     int layer = 0;
     bool trigger = false;

@@ -46,6 +46,22 @@ private:
     const PhysicsWorld& world_;
 };
 
+// Collider objects never move inside a step, and the world refreshes their boxes whenever it
+// places them; so the step's own pass over every active object is kept to the rigid bodies, which
+// the step does move.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex() == kBodyObject && object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
 {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
@@ -272,8 +288,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get())),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<LayerFilter>(*this))
 {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -399,6 +414,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     entry.layer = collider.gameObject().layer();
     entry.scale = collider.LossyScale();
     entry.seenChange = collider.transform().changeCount();
+    entry.seenLineage = collider.transform().lineageChanges();
     entry.shape = collider.MakeShape(entry.scale);
     entry.object.setCollisionShape(entry.shape.get());
     entry.object.setUserIndex(kColliderObject);
@@ -729,15 +745,22 @@ void PhysicsWorld::SyncTransforms()
         const std::uint64_t change = collider.transform().changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
-        MoveToBody(entry, FindBody(collider));
+        // Only a new parent above can put a collider under another body: bodies coming and
+        // going move their colliders themselves.
+        if (const std::uint64_t lineage = collider.transform().lineageChanges(); lineage != entry.seenLineage) {
+            entry.seenLineage = lineage;
+            MoveToBody(entry, FindBody(collider));
+        }
         if (collider.LossyScale() != entry.scale) {
             RebuildCollider(collider);
             continue;
         }
         PlaceColliderObject(entry);
-        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild) {
-            // Usually the whole body moved and the child sits where it sat; only a child moved
-            // within the body needs its place in the compound changed.
+        // Usually the whole body moved and the child sits where it sat; only a child moved within
+        // the body needs its place in the compound changed. One on the body's own object never
+        // moves within it: a new size or scale rebuilds it.
+        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
+            &entry.body->rigidbody->transform() != &collider.transform()) {
             const Transform& bodyTransform = entry.body->rigidbody->transform();
             const glm::quat toBody = glm::inverse(bodyTransform.rotation());
             const glm::vec3 offset =
@@ -967,7 +990,7 @@ std::vector<Ref<Behaviour>> Receivers(Collider& collider)
     std::vector<Ref<Behaviour>> receivers;
     const auto addFrom = [&](const GameObject& object) {
         for (const auto& component : object.components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.emplace_back(behaviour);
+            if (Behaviour* behaviour = component->AsBehaviour()) receivers.emplace_back(behaviour);
     };
     addFrom(collider.gameObject());
     if (const Rigidbody* rigidbody = collider.attachedRigidbody(); rigidbody && &rigidbody->gameObject() != &collider.gameObject())

@@ -316,6 +316,40 @@ TEST_F(AudioPlaybackTest, ContentConfiguresSourcesAndRejectsBadFieldsByName)
     EXPECT_NE(build(R"("clip": "Music/Nothing")").find("field 'clip': no usable sound at 'Music/Nothing'"), std::string::npos);
 }
 
+// Moving on without sound must leave the clock and every voice exactly where mixing would:
+// rates that are no whole step, loops, scheduled starts and sounds ending inside a block.
+TEST(AudioMixerTest, AdvancingLeavesTheClockAndEveryVoiceWhereMixingWould)
+{
+    AudioMixer mixed, advanced;
+    const auto clip = std::make_shared<const AudioClip>("odd rate", 2, 44100, std::vector<float>(2 * 1500, 0.2f));
+    const struct {
+        float pitch;
+        bool loop;
+        std::uint64_t startFrame;
+        double offsetSeconds;
+    } cases[] = {{1.0f, false, 0, 0.0}, {1.37f, true, 0, 0.01}, {0.61f, false, 500, 0.0}, {2.3f, true, 900, 0.02}};
+    std::vector<std::pair<AudioMixer::VoiceId, AudioMixer::VoiceId>> voices;
+    for (const auto& voice : cases) {
+        AudioMixer::VoiceSettings settings;
+        settings.pitch = voice.pitch;
+        settings.loop = voice.loop;
+        voices.emplace_back(mixed.Play(clip, settings, voice.startFrame, voice.offsetSeconds),
+                            advanced.Play(clip, settings, voice.startFrame, voice.offsetSeconds));
+    }
+    std::vector<float> out(2 * kFramesPerTick);
+    for (int tick = 0; tick < 6; ++tick) {
+        mixed.Mix(out.data(), kFramesPerTick);
+        advanced.Advance(kFramesPerTick);
+        ASSERT_EQ(mixed.clock(), advanced.clock());
+        for (const auto& [a, b] : voices) {
+            EXPECT_EQ(mixed.IsPlaying(a), advanced.IsPlaying(b)) << "tick " << tick;
+            EXPECT_EQ(mixed.Time(a), advanced.Time(b)) << "tick " << tick;
+        }
+    }
+    EXPECT_FALSE(advanced.IsPlaying(voices[0].second)); // the plain one-shot ended on the way
+    EXPECT_TRUE(advanced.IsPlaying(voices[1].second));
+}
+
 TEST(AudioMixerTest, AFullMixerGivesWayOnlyToMoreImportantSounds)
 {
     AudioMixer mixer;

@@ -246,6 +246,33 @@ TEST_F(RigidbodyTest, ChildCollidersMakeOneCompoundBodyWithAVolumeWeightedCentre
     EXPECT_EQ(heavy->transform().position().y, stoppedAt);
 }
 
+TEST_F(RigidbodyTest, AColliderGivenANewParentJoinsOrLeavesTheBodiesAboveIt)
+{
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform().SetPosition({0, 10, 0});
+    auto* body = cart->AddComponent<Rigidbody>();
+    cart->AddComponent<BoxCollider>();
+    // Nested a level down, so that the new parent is not the body's own object.
+    GameObject* rack = GameObject::Create("Rack", &cart->transform());
+    BoxCollider* crate = MakeBox("Crate", {5, 10, 0});
+    Steps(2); // long enough for the crate to be looked at as a static collider that stays put
+
+    crate->transform().SetParent(&rack->transform());
+    Steps(1);
+    EXPECT_EQ(crate->attachedRigidbody(), body);
+    const float above = crate->transform().position().y - cart->transform().position().y;
+    Steps(20);
+    EXPECT_NEAR(crate->transform().position().y - cart->transform().position().y, above, 1e-4f);
+    EXPECT_LT(crate->transform().position().y, 9.0f);
+
+    crate->transform().SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+    const float droppedAt = crate->transform().position().y;
+    Steps(5);
+    EXPECT_EQ(crate->transform().position().y, droppedAt);
+}
+
 TEST_F(RigidbodyTest, InterpolatedBodiesShowPosesBetweenTheirSteps)
 {
     testing::UseStep(0.05f);
