@@ -442,6 +442,8 @@ void BaseScript::KillAI()
     EndBehaviour(idleBehaviour_.get());
     StopAllRoutines();
     if (agent) agent->SetEnabled(false);
+    // The body lies on for a while; nobody should go on fighting it.
+    if (targetScript) targetScript->RemoveThisTargetFromPLay();
     SetEnabled(false);
     // The body lies as a ragdoll for a while before it goes; brain and body are one object here.
     engine::Object::Destroy(&gameObject(), timeUntilBodyIsDestroyedAfterDeath);

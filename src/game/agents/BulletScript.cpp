@@ -42,12 +42,13 @@ float BulletScript::PlayerDamageAtLevel(float damage, int level)
 
 void BulletScript::Awake()
 {
-    if (!weaponEffects) weaponEffects = engine::GameObject::FindObjectOfType<WeaponEffects>();
     level = CurrentLevel();
 }
 
 void BulletScript::Start()
 {
+    // The gun hands over the match's effects; a bullet made some other way looks them up.
+    if (!weaponEffects) weaponEffects = engine::GameObject::FindObjectOfType<WeaponEffects>();
     engine::Object::Destroy(&gameObject(), maxLifeTime);
 }
 

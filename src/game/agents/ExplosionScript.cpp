@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/effects/ExplosionBlast.h"
+#include "game/effects/WeaponEffects.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void ExplosionScript::Explode(int attackerId)
         });
     ExplosionBlast::Strike(reach, BlastSource{centre, nullptr, targetId});
     ExplosionBlast::Push(reach, explosionPower, centre, explosionRadius);
+    if (effect) WeaponEffects::PlayEffectAt(*effect, centre);
     engine::Object::Destroy(&gameObject(), explosionTime);
 }
 
@@ -38,7 +40,8 @@ void ExplosionScript::Describe(engine::FieldList<ExplosionScript> fields)
         .Field("damage", &ExplosionScript::damage)
         .Field("explosionTime", &ExplosionScript::explosionTime)
         .Field("coverMask", &ExplosionScript::coverMask)
-        .Field("blastMask", &ExplosionScript::blastMask);
+        .Field("blastMask", &ExplosionScript::blastMask)
+        .Field("effect", &ExplosionScript::effect);
 }
 
 } // namespace game

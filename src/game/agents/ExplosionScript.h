@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/data/FieldListFwd.h"
 
 namespace game {
@@ -20,6 +21,8 @@ public:
     // Layers the blast reaches: props, breakables, the player's hit volume and enemies.
     int blastMask = (1 << 0) | (1 << 1) | (1 << 11) | (1 << 13);
     int targetId = -1;
+    // The flash and smoke shown where it goes off.
+    engine::Ref<engine::GameObject> effect;
 
     void Explode(int attackerId);
 

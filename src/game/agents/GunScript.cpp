@@ -17,12 +17,14 @@
 #include "game/agents/GrenadeScript.h"
 #include "game/agents/SoundScript.h"
 #include "game/archive/ArchiveData.h"
+#include "game/effects/WeaponEffects.h"
 #include "game/enemies/ControllerScript.h"
 #include "game/enemies/TargetScript.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
@@ -52,6 +54,7 @@ void GunScript::Awake()
 void GunScript::Start()
 {
     if (const auto* target = GetComponent<TargetScript>()) enemyTeams = target->GetEnemyTeamIDs();
+    weaponEffects_ = engine::GameObject::FindObjectOfType<WeaponEffects>();
     // In a battle the controller names every fighter and sets this; a solo agent is its own.
     if (!GameController::instance && baseScript) targetId = baseScript->FighterId();
 }
@@ -66,7 +69,8 @@ bool GunScript::GateOpen() const
 
 void GunScript::LateUpdate()
 {
-    --timer;
+    // Only its sign is read; it must not wrap round in a long match.
+    if (timer > std::numeric_limits<int>::min()) --timer;
     if (!GateOpen() || isFiring || isWaiting) return;
     if (!bulletObject) {
         engine::Log::Info(kNoBulletWarning);
@@ -206,6 +210,7 @@ void GunScript::FireOneShot()
             script->bulletId = targetId;
             script->killType = killType;
             script->shooter = &transform();
+            script->weaponEffects = weaponEffects_;
             if (isRocketLauncher) {
                 script->target = LOSTargetTransform;
                 script->minDistToDetonate = minDistToDetonate * minDistToDetonate;

@@ -18,6 +18,7 @@ class Transform;
 namespace game {
 
 class BaseScript;
+class WeaponEffects;
 
 // The soldier agent's gun. Once the match is on (and, in a solo match, once it has a target) it
 // runs one firing cycle after another: now and then a grenade, then a volley of bursts at the
@@ -128,6 +129,7 @@ private:
     bool LineToTargetClear() const;
     glm::vec3 MuzzlePosition() const;
 
+    engine::Ref<WeaponEffects> weaponEffects_;
     int minBurstsPerVolley_ = 1;
     int maxBurstsPerVolley_ = 10;
 };
