@@ -55,12 +55,12 @@ void Cover::AICycle()
     if (now >= nextSafetyCheck_) {
         nextSafetyCheck_ = now + brain.timeBetweenSafetyChecks;
         if (!node->HidesFrom(brain.TargetAimPoint(), brain.layerMask)) {
-            LeaveCover();
+            LeaveCover(true);
             return;
         }
     }
     if (now >= leaveTime_) {
-        LeaveCover();
+        LeaveCover(true);
         return;
     }
     // A high cover is shot from beside it; the agent steps back in to reload or while its
@@ -69,13 +69,15 @@ void Cover::AICycle()
     targetVector = firing ? brain.currentCoverNodeFiringPos : brain.currentCoverNodePos;
 }
 
-void Cover::LeaveCover()
+void Cover::LeaveCover(bool doneWithIt)
 {
     BaseScript& brain = *baseScript;
     if (CoverNodeScript* node = brain.currentCoverNodeScript.get()) {
         if (node->occupant.get() == &brain) node->occupant = nullptr;
-        hasLastCover_ = true;
-        lastCoverPos_ = brain.currentCoverNodePos;
+        if (doneWithIt) {
+            hasLastCover_ = true;
+            lastCoverPos_ = brain.currentCoverNodePos;
+        }
     }
     brain.currentCoverNodeScript = nullptr;
     brain.inCover = false;
@@ -83,7 +85,8 @@ void Cover::LeaveCover()
 
 void Cover::OnEndBehaviour()
 {
-    LeaveCover();
+    // Interrupted (a dodge, a grenade): the spot may be taken again afterwards.
+    LeaveCover(false);
 }
 
 } // namespace game

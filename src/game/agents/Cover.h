@@ -13,7 +13,9 @@ public:
     void OnEndBehaviour() override;
 
 private:
-    void LeaveCover();
+    // A spot the agent is done with (its time ran out, it no longer hides it) is not taken
+    // again right away.
+    void LeaveCover(bool doneWithIt);
     float leaveTime_ = 0.0f;
     float nextSafetyCheck_ = 0.0f;
     float noCoverSince_ = -1.0f;
