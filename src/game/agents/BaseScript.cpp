@@ -232,7 +232,7 @@ void BaseScript::SetSprintSpeed() { SetSpeed(sprintSpeed); }
 
 void BaseScript::SetAiming(bool on)
 {
-    if (on && (usingDynamicObject || isMeleeing || inParkour || isSprinting)) return;
+    if (on && (isMeleeing || isSprinting)) return;
     if (rotateToAimGunScript) rotateToAimGunScript->SetEnabled(on);
 }
 
@@ -410,15 +410,14 @@ void BaseScript::WarnOfGrenade(engine::Transform* grenade, float distance)
 
 void BaseScript::StaggerAgent()
 {
-    if (isDodging || isMeleeing || inParkour || isStaggered || !canOverrideBehaviour) return;
+    if (isDodging || isMeleeing || isStaggered || !canOverrideBehaviour) return;
     isStaggered = true;
     SetOverrideBehaviour(std::make_unique<game::Stagger>());
 }
 
 void BaseScript::CheckDodgeTimer()
 {
-    if (!engaging || !targetTransform || inCover || ControllerScript::pMode || inParkour || isDodging ||
-        isMeleeing || isStaggered)
+    if (!engaging || !targetTransform || inCover || ControllerScript::pMode || isDodging || isMeleeing || isStaggered)
         return;
     timeUntilNextDodge -= engine::Time::deltaTime();
     if (timeUntilNextDodge > 0.0f) return;
@@ -559,12 +558,10 @@ void BaseScript::Describe(engine::FieldList<BaseScript> fields)
         .Field("canOverrideBehaviour", &BaseScript::canOverrideBehaviour)
         .Field("distToRunFromGrenades", &BaseScript::distToRunFromGrenades)
         .Field("shouldRunFromGrenades", &BaseScript::shouldRunFromGrenades)
-        .Field("canUseDynamicObject", &BaseScript::canUseDynamicObject)
         .Field("timeUntilBodyIsDestroyedAfterDeath", &BaseScript::timeUntilBodyIsDestroyedAfterDeath)
         .Field("staggerTime", &BaseScript::staggerTime)
         .Field("minDistRequiredToStagger", &BaseScript::minDistRequiredToStagger)
         .Field("grenadeDelay", &BaseScript::grenadeDelay)
-        .Field("remainingAnimDelay", &BaseScript::remainingAnimDelay)
         .Field("animator", &BaseScript::animator);
 }
 

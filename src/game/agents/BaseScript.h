@@ -92,12 +92,10 @@ public:
     bool canOverrideBehaviour = true;
     float distToRunFromGrenades = 10.0f;
     bool shouldRunFromGrenades = true;
-    bool canUseDynamicObject = true;
     float timeUntilBodyIsDestroyedAfterDeath = 60.0f;
     float staggerTime = 1.5f;
     float minDistRequiredToStagger = 2.0f;
     float grenadeDelay = 0.25f;
-    float remainingAnimDelay = 0.25f;
 
     // State
     bool engaging = false;
@@ -106,14 +104,11 @@ public:
     engine::Ref<CoverNodeScript> currentCoverNodeScript;
     engine::Vector3 currentCoverNodePos{0.0f};
     engine::Vector3 currentCoverNodeFiringPos{0.0f};
-    bool foundDynamicCover = false;
     bool isDodging = false;
     float timeUntilNextDodge = 0.0f;
     bool isMeleeing = false;
     bool isSprinting = false;
     bool isStaggered = false;
-    bool inParkour = false;
-    bool usingDynamicObject = false;
     bool usingOverrideBehaviour = false;
     AIBehaviour lastBehavior = AIBehaviour::Custom;
     engine::Ref<engine::Transform> transformToRunFrom;
@@ -165,7 +160,6 @@ public:
     void SetCombatBehaviour(std::unique_ptr<CustomAIBehaviour> behaviour);
     void SetIdleBehaviour(std::unique_ptr<CustomAIBehaviour> behaviour);
     CustomAIBehaviour* CurrentBehaviour() const { return currentBehaviour_; }
-    CustomAIBehaviour* CombatBehaviour() const { return combatBehaviour_.get(); }
     CustomAIBehaviour* TacticalBehaviour() const { return tacticalBehaviour_.get(); }
 
     void SetProperSpeed();

@@ -42,7 +42,7 @@ class CustomAIBehaviour {
 public:
     enum class BehaviourLevel { None = 0, Idle = 1, Combat = 2 };
 
-    explicit CustomAIBehaviour(AIBehaviour kind, BehaviourLevel level) : kind_(kind), behaveLevel(level) {}
+    CustomAIBehaviour(AIBehaviour kind, BehaviourLevel level) : behaveLevel(level), kind_(kind) {}
     virtual ~CustomAIBehaviour() = default;
     CustomAIBehaviour(const CustomAIBehaviour&) = delete;
     CustomAIBehaviour& operator=(const CustomAIBehaviour&) = delete;
@@ -70,12 +70,10 @@ public:
     engine::Ref<engine::NavMeshAgent> navI;
     int layerMask = 0;
     engine::Vector3 targetVector{0.0f};
+    BehaviourLevel behaveLevel;
 
 private:
     AIBehaviour kind_;
-
-public:
-    BehaviourLevel behaveLevel;
 };
 
 } // namespace game

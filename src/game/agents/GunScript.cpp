@@ -107,7 +107,7 @@ engine::Routine GunScript::BulletFiringCycle()
 {
     isFiring = true;
     if (baseScript && baseScript->inCover) co_await engine::Wait(coverTransitionTime * 1.5f);
-    if (baseScript && baseScript->engaging && !baseScript->isMeleeing && !baseScript->inParkour) {
+    if (baseScript && baseScript->engaging && !baseScript->isMeleeing) {
         if (canDropGrenda) FireOneGrenade();
         if (ControllerScript* controller = ControllerScript::currentController)
             controller->CreateSound(MuzzlePosition(), soundRadius, enemyTeams);
@@ -198,7 +198,7 @@ glm::vec3 GunScript::AimDirection(const glm::vec3& muzzleForward, const glm::vec
 
 void GunScript::FireOneShot()
 {
-    if (!LOSTargetTransform || (baseScript && baseScript->inParkour)) return;
+    if (!LOSTargetTransform) return;
     engine::Transform& muzzle = bulletSpawn ? *bulletSpawn : transform();
     const glm::vec3 from = muzzle.position();
     for (int pellet = 0; pellet < pelletsPerShot; ++pellet) {
