@@ -222,5 +222,21 @@ TEST_F(GunTest, AnExplosionHurtsEachFighterOnceAndNothingBehindCover)
     EXPECT_FLOAT_EQ(player->hitPoints, 100.0f) << "14 m away";
 }
 
+TEST_F(GunTest, AnAgentsBlastReachesThePlayerInTheOpenButNotBehindCover)
+{
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "behind a wall" : "in the open");
+        player->hitPoints = 100.0f;
+        engine::GameObject* wall = covered ? &MakeWall({0.0f, 1.0f, 2.0f}, {4.0f, 4.0f, 0.3f})->gameObject() : nullptr;
+        engine::GameObject* blast = engine::Instantiate(Load("Templates/Enemies/SoldierExplosion"),
+                                                        glm::vec3(0.0f, 0.0f, 4.0f), engine::Quaternion::identity);
+        blast->GetComponent<ExplosionScript>()->Explode(5);
+        EXPECT_EQ(player->hitPoints < 100.0f, !covered) << player->hitPoints;
+        engine::Object::DestroyImmediate(blast);
+        if (wall) engine::Object::DestroyImmediate(wall);
+        engine::Physics::SyncTransforms();
+    }
+}
+
 } // namespace
 } // namespace game::testing
