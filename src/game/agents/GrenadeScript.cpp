@@ -19,6 +19,7 @@ namespace game {
 namespace {
 
 constexpr float kMinLobSpeed = 2.0f;
+constexpr float kWarningPeriod = 0.2f;
 
 bool HasFortyFiveDegreeThrow(float horizontal, float height, float gravity)
 {
@@ -71,8 +72,15 @@ void GrenadeScript::SetTarget(const glm::vec3& position)
 engine::Routine GrenadeScript::Fuse()
 {
     co_await engine::Wait(timeUntilWarningCanBeGiven);
-    WarnFighters();
-    co_await engine::Wait(std::max(timeTilExplode - timeUntilWarningCanBeGiven, 0.0f));
+    // A long throw is still in the air when warnings may start; whoever it comes down near is
+    // warned too, until it goes off.
+    float left = std::max(timeTilExplode - timeUntilWarningCanBeGiven, 0.0f);
+    while (left > 0.0f) {
+        WarnFighters();
+        const float pause = std::min(kWarningPeriod, left);
+        co_await engine::Wait(pause);
+        left -= pause;
+    }
     if (explosion) {
         if (engine::GameObject* blast =
                 engine::Instantiate(explosion, transform().position(), engine::Quaternion::identity))

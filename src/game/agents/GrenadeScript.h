@@ -8,7 +8,7 @@
 namespace game {
 
 // A soldier agent's grenade: thrown on a high arc at a point (or dropped), it warns the fighters
-// near it after a second and goes off after three, in the thrower's name.
+// near it from its first second on and goes off after three, in the thrower's name.
 class GrenadeScript : public engine::Behaviour {
 public:
     float timeTilExplode = 3.0f;

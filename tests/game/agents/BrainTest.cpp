@@ -163,6 +163,8 @@ TEST_F(BrainTest, RunningFromAGrenadeAlwaysEndsAsFarAsTheWarningSays)
         const glm::vec3 point = RunAwayFromGrenade::FleePoint(grenade, grenade, 10.0f);
         EXPECT_NEAR(glm::distance(point, grenade), 10.0f, 1e-3f);
     }
+    const glm::vec3 inTheAir = RunAwayFromGrenade::FleePoint({1.0f, 4.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 10.0f);
+    EXPECT_FLOAT_EQ(inTheAir.y, 0.0f) << "on the agent's floor";
 
     Soldier soldier = MakeSoldier({.position = {0.0f, 0.0f, 10.0f}});
     engine::GameObject* live = engine::GameObject::Create("Grenade");

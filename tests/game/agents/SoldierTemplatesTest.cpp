@@ -4,6 +4,7 @@
 #include "engine/data/Instantiate.h"
 #include "game/GameComponents.h"
 #include "game/agents/CoverFinderScript.h"
+#include "game/agents/GrenadeScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 
 namespace game::testing {
@@ -67,6 +68,35 @@ TEST_F(SoldierTemplatesTest, TheSoloSoldierSpotsThePlayerAndShootsAtHim)
     // It wanders off at first; it turns round soon enough to notice the player in plain view.
     EXPECT_TRUE(RunUntil(20.0f, [&] { return soldier->GetComponent<BaseScript>()->engaging; }));
     EXPECT_TRUE(RunUntil(10.0f, [&] { return player->hitPoints < 100.0f; })) << "a real fight";
+}
+
+TEST_F(SoldierTemplatesTest, AThrownGrenadeLandsNearItsTargetAndTheSoldiersNearItRun)
+{
+    MakeWall({0.0f, -0.5f, 0.0f}, {80.0f, 1.0f, 80.0f});  // a floor to land on
+    Move(*playerObject, {0.0f, 1.0f, 0.0f});
+    player->isGodMode = true;
+    engine::GameObject* thrower = Spawn("Templates/Enemies/Soldier", {0.0f, 0.0f, 16.0f});
+    engine::GameObject* bystander = Spawn("Templates/Enemies/Soldier", {3.0f, 0.0f, 2.0f});
+    auto* gun = thrower->GetComponent<GunScript>();
+    gun->oddsToSecondaryFire = 1.01f;
+    gun->timer = -1;
+    bystander->GetComponent<GunScript>()->canDropGrenda = false;
+    runtime.Tick();
+    thrower->GetComponent<TargetScript>()->CheckForLOSAwareness(true);
+    GrenadeScript* grenade = nullptr;
+    ASSERT_TRUE(RunUntil(8.0f, [&] {
+        for (GrenadeScript* live : engine::GameObject::FindObjectsOfType<GrenadeScript>())
+            if (!live->transform().parent()) grenade = live;
+        return grenade != nullptr;
+    })) << "thrown, not only taken in hand";
+    const engine::Ref<GrenadeScript> flying = grenade;
+    glm::vec3 landed(0.0f);
+    ASSERT_TRUE(RunUntil(4.0f, [&] {
+        if (flying) landed = flying->transform().position();
+        return !flying;
+    }));
+    EXPECT_LT(glm::distance(glm::vec2(landed.x, landed.z), glm::vec2(0.0f)), 4.0f) << landed.x << ", " << landed.z;
+    EXPECT_GT(glm::distance(glm::vec3(bystander->transform().position()), landed), 5.0f) << "it ran from the blast";
 }
 
 } // namespace
