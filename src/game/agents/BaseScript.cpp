@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
@@ -32,8 +33,10 @@
 #include "game/match/GameControllerNormalMode.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <initializer_list>
+#include <limits>
 
 namespace engine {
 template <>
