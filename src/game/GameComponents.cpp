@@ -7,7 +7,11 @@
 #include "game/decorations/RotateObject.h"
 #include "game/decorations/TimedSpawner.h"
 #include "game/agents/BaseScript.h"
+#include "game/agents/BulletScript.h"
+#include "game/agents/CoverFinderScript.h"
 #include "game/agents/CoverNodeScript.h"
+#include "game/agents/ExplosionScript.h"
+#include "game/agents/GrenadeScript.h"
 #include "game/agents/GunScript.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
@@ -149,6 +153,10 @@ void RegisterGameComponents()
     registry.Register<RotateToAimGunScript>("RotateToAimGunScript");
     registry.Register<SoundScript>("SoundScript");
     registry.Register<CoverNodeScript>("CoverNodeScript");
+    registry.Register<CoverFinderScript>("CoverFinderScript");
+    registry.Register<BulletScript>("BulletScript");
+    registry.Register<GrenadeScript>("GrenadeScript");
+    registry.Register<ExplosionScript>("ExplosionScript");
     registry.Register<AI>("AI");
     registry.Register<NPCAttack>("NPCAttack");
     registry.Register<NPCRegistry>("NPCRegistry");

@@ -21,8 +21,17 @@ public:
     // for low cover, which the agent shoots over from the node itself.
     engine::Ref<engine::Transform> firingPosition;
     bool standingCover = false;
+    // The agent holding this spot; nobody else takes it meanwhile.
+    engine::Ref<engine::Behaviour> occupant;
+
+    // Heights above the node's floor of the eyes of a crouching and a standing agent.
+    static constexpr float kCrouchEyeHeight = 0.9f;
+    static constexpr float kStandingEyeHeight = 1.6f;
 
     engine::Vector3 FiringPosition() const;
+    bool IsFreeFor(const engine::Behaviour& agent) const { return !occupant || occupant.get() == &agent; }
+    // True while something on `mask` stands between an agent hiding here and the point.
+    bool HidesFrom(const glm::vec3& point, int mask) const;
 
     static void Describe(engine::FieldList<CoverNodeScript> fields);
 };

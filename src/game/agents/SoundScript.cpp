@@ -25,6 +25,10 @@ void SoundScript::Describe(engine::FieldList<SoundScript> fields)
         .Field("oddsToPlayDamagedAudio", &SoundScript::oddsToPlayDamagedAudio)
         .Field("suppressedAudio", &SoundScript::suppressedAudio)
         .Field("oddsToPlaySuppressedAudio", &SoundScript::oddsToPlaySuppressedAudio)
+        .Field("spottedAudio", &SoundScript::spottedAudio)
+        .Field("oddsToPlaySpottedAudio", &SoundScript::oddsToPlaySpottedAudio)
+        .Field("reloadAudio", &SoundScript::reloadAudio)
+        .Field("oddsToPlayReloadAudio", &SoundScript::oddsToPlayReloadAudio)
         .Field("audioSource", &SoundScript::audioSource);
 }
 

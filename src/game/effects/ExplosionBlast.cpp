@@ -63,7 +63,9 @@ BlastReach ExplosionBlast::Gather(const glm::vec3& centre, float radius, int mas
     std::vector<const void*> receivers;
     std::vector<float> distances;
     for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(centre, radius, mask, engine::QueryTriggerInteraction::Ignore)) {
+         engine::Physics::OverlapSphere(centre, radius, mask, engine::QueryTriggerInteraction::Collide)) {
+        // The player's hit volume is a trigger, and the one trigger a blast reaches.
+        if (collider->isTrigger() && collider->gameObject().layer() != kPlayerLayer) continue;
         if (collider->transform().IsChildOf(self.transform())) continue;
         const float damage = damageFor(*collider);
         if (damage < 1.0f) continue;

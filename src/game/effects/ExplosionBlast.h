@@ -42,8 +42,8 @@ public:
     // radius or beyond; nothing at all for a radius of 0 or below.
     static float FallOff(float damage, float radius, float distance);
 
-    // Colliders within `radius` of the centre on `mask`, trigger volumes and everything of `self`
-    // excluded, with the damage `damageFor` gives each. Colliders that would take less than one
+    // Colliders within `radius` of the centre on `mask`, trigger volumes (but the player's hit
+    // volume) and everything of `self` excluded, with the damage `damageFor` gives each. Colliders that would take less than one
     // point are left out altogether, pushes included.
     static BlastReach Gather(const glm::vec3& centre, float radius, int mask, const engine::GameObject& self,
                              const std::function<float(const engine::Collider&)>& damageFor);

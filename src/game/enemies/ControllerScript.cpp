@@ -1,6 +1,8 @@
 #include "game/enemies/ControllerScript.h"
 
 #include "engine/data/FieldCodec.h"
+#include "engine/core/GameObject.h"
+#include "game/agents/CoverNodeScript.h"
 #include "game/enemies/TargetScript.h"
 
 #include <algorithm>
@@ -12,6 +14,33 @@ void ControllerScript::Awake()
     currentController = this;
     minDistForDynamicCoverSimilarity *= minDistForDynamicCoverSimilarity;
     pMode = usePerformanceMode;
+}
+
+void ControllerScript::Start()
+{
+    GatherCoverNodes();
+}
+
+void ControllerScript::GatherCoverNodes()
+{
+    coverNodeScripts.clear();
+    for (CoverNodeScript* node : engine::GameObject::FindObjectsOfType<CoverNodeScript>())
+        coverNodeScripts.emplace_back(node);
+}
+
+void ControllerScript::CreateSound(const glm::vec3& position, float radius, const std::vector<int>& teams)
+{
+    // A hearer may change the registry (a shout makes allies notice and re-choose), so the
+    // hearers are picked first and told afterwards.
+    std::vector<engine::Ref<TargetScript>> hearers;
+    for (const Target& target : currentTargets) {
+        if (!target.targetScript || !target.transform) continue;
+        if (std::find(teams.begin(), teams.end(), target.teamID) == teams.end()) continue;
+        const glm::vec3 offset = glm::vec3(target.transform->position()) - position;
+        if (glm::dot(offset, offset) <= radius * radius) hearers.push_back(target.targetScript);
+    }
+    for (const engine::Ref<TargetScript>& hearer : hearers)
+        if (hearer) hearer->HearSound(position);
 }
 
 void ControllerScript::OnDestroy()

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class CoverNodeScript;
 class TargetScript;
 
 // The scene's target registry: every combatant registers here and learns which of the others are
@@ -20,8 +21,10 @@ public:
 
     std::vector<Target> currentTargets;
     int currentID = 0;
-    int layerMask = 0;
-    std::vector<engine::Ref<engine::Behaviour>> coverNodeScripts;
+    // Scene geometry and breakable geometry block sight unless a scene says otherwise.
+    int layerMask = (1 << 0) | (1 << 1);
+    // Gathered from the scene when the registry starts.
+    std::vector<engine::Ref<CoverNodeScript>> coverNodeScripts;
     std::vector<engine::Vector3> currentDynamicCoverSpots;
     float minDistForDynamicCoverSimilarity = 3.0f;
     bool usePerformanceMode = false;
@@ -29,7 +32,13 @@ public:
     float maximumtDistForParkour = 3.0f;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+    // Takes in the cover nodes the scene holds now.
+    void GatherCoverNodes();
+    // Every registered target of one of `teams` within `radius` of the position hears it.
+    void CreateSound(const glm::vec3& position, float radius, const std::vector<int>& teams);
 
     int AddTarget(int id, engine::Transform* transformToAdd, TargetScript* script);
     void RemoveTargetFromTargetList(int id);

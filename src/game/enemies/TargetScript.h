@@ -50,6 +50,7 @@ public:
     Target currentEnemyTarget;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void RegisterThisTargetFromPLay();
@@ -57,13 +58,35 @@ public:
     void SetNewTeam(int newTeam);
     int GetUniqueID() const { return myUniqueID; }
     const std::vector<int>& GetEnemyTeamIDs() const { return enemyTeamsIDs; }
-    void ApplyDamage(float h);
+    // A melee blow of `h` by fighter `attackerId` (-1 nobody).
+    void ApplyDamage(float h, int attackerId = -1);
 
-    // Handed over by the registry whenever its teams change (allies first).
+    // Handed over by the registry whenever its teams change (allies first). A noticed target
+    // that is no longer among the enemies (dead, gone, changed sides) is forgotten at once.
     void UpdateEnemyAndAllyLists(std::vector<Target> allies, std::vector<Target> enemies);
+    // Looks for enemies within the field of view (or all around) and in clear sight.
     void CheckForLOSAwareness(bool shouldCheck360);
+    void NoticeATarget(const Target& newTarget);
+    void ChooseTarget();
+    // Drops noticed targets that slipped away; ends the fight when none is left.
+    void CheckIfWeStillHaveAwareness();
+    void HearSound(const glm::vec3& soundPos);
+    void WarnOfGrenade(engine::Transform* grenade, float distance);
+
+    glm::vec3 EyePosition() const;
+    // The point others aim and look at.
+    glm::vec3 AimPoint() const;
+    // Whether a line from the eye to the target's aim point is clear of sight-blocking layers.
+    bool CanSee(const Target& target) const;
 
     static void Describe(engine::FieldList<TargetScript> fields);
+
+private:
+    bool IsEngaging() const;
+    void Forget(std::size_t noticedIndex);
+    engine::Routine LOSLoop();
+    engine::Routine ChooseTargetLoop();
+    engine::Routine ListenAgainLater();
 };
 
 } // namespace game

@@ -1,0 +1,55 @@
+#include "game/agents/RotateToAimGunScript.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace game {
+
+void RotateToAimGunScript::Awake()
+{
+    agent_ = GetComponent<engine::NavMeshAgent>();
+}
+
+void RotateToAimGunScript::OnEnable()
+{
+    if (agent_) agent_->updateRotation = false;
+}
+
+void RotateToAimGunScript::OnDisable()
+{
+    if (agent_) agent_->updateRotation = true;
+    if (gunTransform) gunTransform->SetLocalRotation(engine::Quaternion::identity);
+}
+
+void RotateToAimGunScript::LateUpdate()
+{
+    if (!lookTarget) {
+        if (agent_) agent_->updateRotation = true;
+        return;
+    }
+    if (agent_) agent_->updateRotation = false;
+    const glm::vec3 aim = lookTarget->position();
+    const glm::vec3 flat = aim - glm::vec3(transform().position());
+    const float dt = engine::Time::deltaTime();
+    if (flat.x * flat.x + flat.z * flat.z > 1e-6f) {
+        const glm::quat facing = engine::Quaternion::LookRotation(glm::vec3(flat.x, 0.0f, flat.z));
+        transform().SetRotation(engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
+    }
+    if (!gunTransform) return;
+    const glm::vec3 fromGun = aim - glm::vec3(gunTransform->position());
+    if (glm::dot(fromGun, fromGun) < 1e-6f) return;
+    const glm::quat gunFacing = engine::Quaternion::LookRotation(glm::normalize(fromGun));
+    gunTransform->SetRotation(engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
+}
+
+void RotateToAimGunScript::Describe(engine::FieldList<RotateToAimGunScript> fields)
+{
+    fields.Field("bodyTurnSpeed", &RotateToAimGunScript::bodyTurnSpeed)
+        .Field("gunTurnSpeed", &RotateToAimGunScript::gunTurnSpeed)
+        .Field("gunTransform", &RotateToAimGunScript::gunTransform);
+}
+
+} // namespace game
