@@ -1,0 +1,91 @@
+// Whole team battles in which the computer fighters fight each other. They need the soldier
+// agents that see, chase and shoot, and their side templates in the battle scenes' lists
+// (TEAM_GOOD_TEMPLATES and TEAM_BAD_TEMPLATES in tools/mapgen/battlemaps.py, then regenerate).
+#include "scenario/MatchContent.h"
+
+#include "engine/data/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameComponents.h"
+#include "game/match/GameConfig.h"
+#include "game/match/GameConst.h"
+#include "game/match/HeadlessMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <ostream>
+#include <string>
+
+namespace game::testing {
+namespace {
+
+struct TeamMap {
+    const char* map;
+    const char* scene;
+};
+
+void PrintTo(const TeamMap& map, std::ostream* out) { *out << map.map << " (" << map.scene << ")"; }
+
+const TeamMap kTeamMaps[] = {
+    {"level1", "Demo 1"},
+    {"level2", "Demo 10"},
+    {"level3", "Demo 2"},
+    {"level4", "Demo 3"},
+};
+
+class BattleAgentsScenario : public ::testing::TestWithParam<TeamMap> {
+protected:
+    void SetUp() override
+    {
+        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
+        previousRoot = engine::Resources::root();
+        savedTeamMode = GameConst::GetInstance().isTeamMode;
+        savedPlayerCount = GameConfig::currentPlayerCount;
+        engine::Resources::SetRoot(content.folder());
+        engine::Resources::ClearCache();
+        RegisterGameComponents();
+    }
+    void TearDown() override
+    {
+        GameConst::GetInstance().isTeamMode = savedTeamMode;
+        GameConfig::currentPlayerCount = savedPlayerCount;
+        engine::Resources::SetRoot(previousRoot);
+        engine::Resources::ClearCache();
+        engine::KeyValueStore::InstallShared(std::move(previousStore));
+    }
+
+    MatchContent content{"battleagents"};
+    std::filesystem::path previousRoot;
+    std::unique_ptr<engine::KeyValueStore> previousStore;
+    bool savedTeamMode = true;
+    int savedPlayerCount = 8;
+};
+
+// The pilot plays and takes every revival; the fighters of both sides kill each other, and the
+// player too, and the clock ends the battle.
+TEST_P(BattleAgentsScenario, TheBotsKillEachOtherAndTheClockEndsTheBattle)
+{
+    HeadlessMatch::Options options;
+    options.map = GetParam().map;
+    options.seed = 7;
+    options.autoplay = true;
+    options.revive = true;
+    options.maxSeconds = 200.0f;
+    const HeadlessMatch::Summary summary = HeadlessMatch::Run(options);
+
+    EXPECT_EQ(summary.scene, GetParam().scene);
+    EXPECT_EQ(summary.mode, "team");
+    ASSERT_EQ(summary.scores.size(), 2u);
+    EXPECT_EQ(summary.timeLeft, 0);
+    EXPECT_EQ(summary.result, summary.scores[0] >= summary.scores[1] ? "SUCCESS" : "FAILD") << summary.ToText();
+    // The player's side scores beyond the player's own kills, and the enemy side scores too.
+    EXPECT_GT(summary.scores[0], summary.kills) << summary.ToText();
+    EXPECT_GT(summary.scores[1], 0) << summary.ToText();
+    EXPECT_GT(std::accumulate(summary.scores.begin(), summary.scores.end(), 0), 8) << summary.ToText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, BattleAgentsScenario, ::testing::ValuesIn(kTeamMaps));
+
+} // namespace
+} // namespace game::testing
