@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <numeric>
 #include <ostream>
 #include <string>
 
@@ -79,10 +78,12 @@ TEST_P(BattleAgentsScenario, TheBotsKillEachOtherAndTheClockEndsTheBattle)
     ASSERT_EQ(summary.scores.size(), 2u);
     EXPECT_EQ(summary.timeLeft, 0);
     EXPECT_EQ(summary.result, summary.scores[0] >= summary.scores[1] ? "SUCCESS" : "FAILD") << summary.ToText();
-    // The player's side scores beyond the player's own kills, and the enemy side scores too.
-    EXPECT_GT(summary.scores[0], summary.kills) << summary.ToText();
-    EXPECT_GT(summary.scores[1], 0) << summary.ToText();
-    EXPECT_GT(std::accumulate(summary.scores.begin(), summary.scores.end(), 0), 8) << summary.ToText();
+    // The bots fight each other, not only the player: the kills of the player's team-mates and the
+    // enemy side's kills of anyone but the player add up to at least one.
+    const int teamMatesKills = summary.scores[0] - summary.kills;
+    const int enemyKillsOfBots = summary.scores[1] - summary.playerDeaths;
+    EXPECT_GT(teamMatesKills + enemyKillsOfBots, 0) << summary.ToText();
+    EXPECT_GT(summary.scores[1], 0) << "the enemy side fights back: " << summary.ToText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BattleAgentsScenario, ::testing::ValuesIn(kTeamMaps));

@@ -19,12 +19,11 @@ SOLO_FIGHTERS = 6
 
 # The fighters' templates. Each side list holds two halves: the player's character picks which
 # half each side draws from, and a half must hold a template for every fighter drawn from it (four
-# for the enemy side of eight fighters). Until the soldiers have side templates of their own every
-# entry is the plain soldier; switch these three lists and regenerate.
-SOLDIER = "Templates/Enemies/Soldier"
-TEAM_GOOD_TEMPLATES = [SOLDIER] * 8
-TEAM_BAD_TEMPLATES = [SOLDIER] * 8
-SOLO_TEMPLATES = [SOLDIER] * 5
+# for the enemy side of eight fighters). The player's side is team 1 (blue), the enemy side team 0
+# (red); in a free-for-all every bot is on team 2, an enemy of everyone.
+TEAM_GOOD_TEMPLATES = ["Templates/Enemies/SoldierBlue"] * 8
+TEAM_BAD_TEMPLATES = ["Templates/Enemies/SoldierRed"] * 8
+SOLO_TEMPLATES = ["Templates/Enemies/SoldierFFA"] * 5
 
 WARM_LAMP = [1.0, 0.85, 0.6]
 WORK_LAMP = [1.0, 0.95, 0.85]
