@@ -7,7 +7,7 @@ namespace app {
 std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
 {
     CLI::App app{"Fireline: a first-person shooter of solo waves, team battles and free-for-all.\n"
-                 "Without a window yet, it runs a scene headless."};
+                 "Without options it opens the first solo map in a window."};
     app.set_version_flag("--version", std::string("fireline ") + FIRELINE_VERSION);
 
     std::string dataDir;
@@ -58,8 +58,14 @@ std::optional<int> CommandLine::Parse(int argc, char** argv, CommandLine& out)
     if (app.count("--seed") > 0) out.seed = seed;
     out.revive = revive == "yes";
     if (!screenshot.empty()) out.screenshot = std::filesystem::path(screenshot);
-    out.windowed = !out.headless && (app.count("--scene") > 0 || out.screenshot.has_value());
-    out.mode = prefs->parsed() ? Mode::Prefs : (map->count() > 0 ? Mode::Match : Mode::Headless);
+    out.windowed = !out.headless;
+    // Until the lobby is there to choose one, a window with no scene named plays the first solo map.
+    if (out.windowed && map->count() == 0 && app.count("--scene") == 0) {
+        out.map = kDefaultMap;
+        out.level = 0;
+    }
+    const bool match = map->count() > 0 || (out.windowed && app.count("--scene") == 0);
+    out.mode = prefs->parsed() ? Mode::Prefs : (match ? Mode::Match : Mode::Scene);
     return std::nullopt;
 }
 

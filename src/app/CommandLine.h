@@ -9,16 +9,18 @@ namespace app {
 
 // What the command line asked for.
 struct CommandLine {
-    enum class Mode { Headless, Match, Prefs };
+    // A scene run (headless or in a window), one match (headless or in a window), or the prefs dump.
+    enum class Mode { Scene, Match, Prefs };
+    static constexpr const char* kDefaultMap = "NormalMap0";
 
-    Mode mode = Mode::Headless;
+    Mode mode = Mode::Scene;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> language;
     std::optional<std::uint64_t> seed;
     bool headless = false;
     std::string scene = "Sandbox";
     float seconds = 10.0f;
-    // The window: `--scene` without `--headless` opens the scene in one.
+    // Without `--headless` the scene or the match is played in a window.
     bool windowed = false;
     bool fullscreen = false;
     std::optional<std::filesystem::path> screenshot;

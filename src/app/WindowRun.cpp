@@ -4,6 +4,8 @@
 #include "device/Screenshot.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/SceneManager.h"
+#include "game/match/HeadlessMatch.h"
+#include "game/match/MatchLoader.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -18,6 +20,26 @@ int WindowRun::RunScene(const std::string& scene, const Options& options)
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error: the scene '%s' could not be loaded:\n%s\n", scene.c_str(), error.what());
         return 2;
+    }
+    return Run(runtime, options);
+}
+
+int WindowRun::RunMatch(const std::string& map, int level, bool autoplay, const Options& options)
+{
+    game::HeadlessMatch::Options match;
+    match.map = map;
+    match.level = level;
+    if (const auto problem = game::HeadlessMatch::Validate(match)) {
+        std::fprintf(stderr, "error: %s\n", problem->c_str());
+        return 2;
+    }
+    engine::Runtime runtime;
+    game::MatchLoader::Loaded loaded;
+    try {
+        loaded = game::MatchLoader::Load(map, level, autoplay);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+        return 3;
     }
     return Run(runtime, options);
 }

@@ -24,6 +24,10 @@ public:
 
     // Loads the scene by name into a new runtime and runs it; 2 when it cannot be loaded.
     static int RunScene(const std::string& scene, const Options& options);
+    // Starts one match of `map` at `level` the way the front end does and plays it in the window,
+    // by the player or, with `autoplay`, by the built-in pilot; 2 for a map or level that does not
+    // exist, 3 when the map's scene cannot be played.
+    static int RunMatch(const std::string& map, int level, bool autoplay, const Options& options);
     // Runs an already loaded runtime in a window until the player quits (or the screenshot is
     // taken). 1 when no window can be opened, with the reason on stderr.
     static int Run(engine::Runtime& runtime, const Options& options);

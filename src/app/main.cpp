@@ -68,15 +68,16 @@ int main(int argc, char** argv)
 
     engine::Resources::SetRoot(LocateContent());
     game::RegisterGameComponents();
-    if (options.mode == app::CommandLine::Mode::Match) return app::HeadlessRun::RunMatch(options);
     if (options.windowed) {
         app::WindowRun::Options window;
         window.fullscreen = options.fullscreen;
         window.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
         window.screenshot = options.screenshot;
         window.frames = options.frames;
+        if (options.mode == app::CommandLine::Mode::Match)
+            return app::WindowRun::RunMatch(options.map, options.level, options.autoplay, window);
         return app::WindowRun::RunScene(options.scene, window);
     }
-    if (!options.headless) engine::Log::Info("There is no window yet: running the scene headless");
+    if (options.mode == app::CommandLine::Mode::Match) return app::HeadlessRun::RunMatch(options);
     return app::HeadlessRun::Run(options.scene, options.seconds);
 }

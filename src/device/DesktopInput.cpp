@@ -3,7 +3,9 @@
 #include "device/GameWindow.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Screen.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 #include <glm/geometric.hpp>
 
@@ -128,12 +130,16 @@ void DesktopInput::PointerDown(int pointer, const glm::vec2& pixels)
     if (!mouse) SetCaptured(false);
     engine::EventSystem& events = engine::EventSystem::current();
     const glm::vec2 screenPoint(pixels.x, static_cast<float>(engine::Screen::height()) - pixels.y);
-    if (events.RaycastGraphic(screenPoint)) {
+    const engine::Graphic* hit = events.RaycastGraphic(screenPoint);
+    // The scene's own look pad is open scene to the mouse: there it takes the view, as anywhere.
+    const bool mouseOnLookPad = mouse && hit && engine::TouchInput::IsSceneLookPad(hit->gameObject());
+    if (hit && !mouseOnLookPad) {
         interfacePointers_.insert(pointer);
         events.PointerDown(pointer, screenPoint);
         return;
     }
-    if (controls_.Press(pointer, pixels, !mouse)) return;
+    // The default controls stand in only where the scene brings none of its own.
+    if (!engine::TouchInput::HasSceneControls() && controls_.Press(pointer, pixels, !mouse)) return;
     // The mouse on open scene takes the view: from now on it aims and fires.
     if (mouse) SetCaptured(true);
 }

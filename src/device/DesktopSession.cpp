@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/TouchInput.h"
 #include "engine/render/Screen.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -160,7 +161,7 @@ void DesktopSession::Draw()
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     interface_->Draw(background);
     // Mouse-and-keyboard play needs no on-screen controls; they come back with the pointer.
-    if (!input_->mouseCaptured()) controls_.Draw(background, *fonts_->font());
+    if (!input_->mouseCaptured() && !engine::TouchInput::HasSceneControls()) controls_.Draw(background, *fonts_->font());
     if (paused_) DrawPauseOverlay();
     ImGui::Render();
     glViewport(0, 0, width(), height());

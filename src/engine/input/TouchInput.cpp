@@ -25,6 +25,19 @@ Vector2 ApplyDeadZone(const Vector2& axis, float deadZone)
 
 TouchInput& TouchInput::Get() { return Runtime::Current().GetOrAddSubsystem<TouchInput>(); }
 
+void TouchInput::AddSceneControl(const GameObject& owner, SceneControl kind) { Get().sceneControls_[&owner] = kind; }
+
+void TouchInput::RemoveSceneControl(const GameObject& owner) { Get().sceneControls_.erase(&owner); }
+
+bool TouchInput::HasSceneControls() { return !Get().sceneControls_.empty(); }
+
+bool TouchInput::IsSceneLookPad(const GameObject& object)
+{
+    const auto& controls = Get().sceneControls_;
+    const auto found = controls.find(&object);
+    return found != controls.end() && found->second == SceneControl::LookPad;
+}
+
 template <class Entry>
 Entry& TouchInput::Slot(Table<Entry>& table, std::string_view name)
 {

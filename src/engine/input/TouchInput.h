@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class GameObject;
 class InputScript;
 
 // The one input model the game reads: virtual joysticks, touch pads and named buttons. Touches,
@@ -49,6 +50,15 @@ public:
     // The fraction of a joystick's travel (0 to 0.99) that reads as centred; from the next frame.
     static void SetDeadZone(std::string_view joystick, float deadZone);
     static float GetDeadZone(std::string_view joystick);
+
+    // On-screen controls that the scene draws itself (interface joysticks, pads and buttons that
+    // feed this model) say so while they are on, so that a device backend puts no default controls
+    // of its own over them. A look pad is told apart: a mouse on it takes the view instead.
+    enum class SceneControl { Button, Joystick, LookPad };
+    static void AddSceneControl(const GameObject& owner, SceneControl kind);
+    static void RemoveSceneControl(const GameObject& owner);
+    static bool HasSceneControls();
+    static bool IsSceneLookPad(const GameObject& object);
 
     void SampleInput() override;
 
@@ -90,6 +100,7 @@ private:
     Table<Button> buttons_;
     // Scripts play their events here, just before the frame's input is taken in.
     std::vector<InputScript*> scripts_;
+    std::map<const GameObject*, SceneControl> sceneControls_;
 };
 
 } // namespace engine

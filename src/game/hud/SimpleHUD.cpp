@@ -154,6 +154,8 @@ void SimpleHUD::UpdateWeaponTexts()
     // A weapon without its picture in the content shows none; the button still works.
     std::string missing;
     clipWeaponImg->sprite = picture.empty() ? engine::SpriteHandle() : engine::Sprite::Load(picture, missing);
+    // An image without a sprite would draw as a plain white block.
+    clipWeaponImg->SetEnabled(static_cast<bool>(clipWeaponImg->sprite));
 }
 
 void SimpleHUD::SetBarWidth(engine::RectTransform* bar, float width)

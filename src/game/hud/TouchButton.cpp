@@ -2,6 +2,7 @@
 
 #include "engine/data/FieldCodec.h"
 #include "engine/input/InputFeed.h"
+#include "engine/input/TouchInput.h"
 
 namespace game {
 
@@ -15,8 +16,14 @@ void TouchButton::OnPointerUp(const engine::PointerEventData&)
     Feed(false);
 }
 
+void TouchButton::OnEnable()
+{
+    engine::TouchInput::AddSceneControl(gameObject(), engine::TouchInput::SceneControl::Button);
+}
+
 void TouchButton::OnDisable()
 {
+    engine::TouchInput::RemoveSceneControl(gameObject());
     if (held_) Feed(false);
 }
 

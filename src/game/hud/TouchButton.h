@@ -18,6 +18,7 @@ public:
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
     // A button hidden under a finger must not stay held.
+    void OnEnable() override;
     void OnDisable() override;
 
     bool IsHeld() const { return held_; }

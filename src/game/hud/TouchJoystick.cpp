@@ -2,6 +2,7 @@
 
 #include "engine/data/FieldCodec.h"
 #include "engine/input/InputFeed.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -34,8 +35,14 @@ void TouchJoystick::OnPointerUp(const engine::PointerEventData&)
     Release();
 }
 
+void TouchJoystick::OnEnable()
+{
+    engine::TouchInput::AddSceneControl(gameObject(), engine::TouchInput::SceneControl::Joystick);
+}
+
 void TouchJoystick::OnDisable()
 {
+    engine::TouchInput::RemoveSceneControl(gameObject());
     if (engaged_) Release();
 }
 

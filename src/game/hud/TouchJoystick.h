@@ -30,6 +30,7 @@ public:
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnDrag(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
+    void OnEnable() override;
     void OnDisable() override;
 
     // The stick value for a finger at `local` (in the stick's own units from its centre).

@@ -2,9 +2,17 @@
 
 #include "engine/data/FieldCodec.h"
 #include "engine/input/InputFeed.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace game {
+
+void TouchPad::OnEnable()
+{
+    engine::TouchInput::AddSceneControl(gameObject(), engine::TouchInput::SceneControl::LookPad);
+}
+
+void TouchPad::OnDisable() { engine::TouchInput::RemoveSceneControl(gameObject()); }
 
 void TouchPad::OnDrag(const engine::PointerEventData& eventData)
 {

@@ -16,6 +16,8 @@ public:
     // Pad units per screen pixel; the look turns by pad units times its sensitivity.
     float pixelScale = 0.1f;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDrag(const engine::PointerEventData& eventData) override;
 
     static void Describe(engine::FieldList<TouchPad> fields);

@@ -4,18 +4,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/data/SceneManager.h"
-#include "game/autopilot/Autopilot.h"
-#include "game/frontend/AnalyticsReporter.h"
-#include "game/frontend/LoadingOnces.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
 #include "game/match/GameManager.h"
-#include "game/player/FPSPlayer.h"
-#include "game/progression/WeaponManager.h"
+#include "game/match/MatchLoader.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -38,14 +33,6 @@ const char* ResultName(GameStatu status)
     case GameStatu::FAILD: return "FAILD";
     default: return "UNFINISHED";
     }
-}
-
-// The boot scene's persistent object, carrying the language and the match counters.
-void CreateBootObject()
-{
-    engine::GameObject* boot = engine::GameObject::Create("LoadingOnces");
-    boot->AddComponent<LoadingOnces>();
-    boot->AddComponent<AnalyticsReporter>();
 }
 
 } // namespace
@@ -73,25 +60,13 @@ HeadlessMatch::Summary HeadlessMatch::Run(const Options& options)
 {
     engine::Runtime runtime;
     engine::Random::InitState(options.seed);
-    // The weapon catalogue with the player's ownership lives for the whole run; the player's
-    // inventory reads it when the match starts.
-    std::unique_ptr<WeaponManager> catalogueOfWeapons;
-    if (!WeaponManager::Instance()) catalogueOfWeapons = std::make_unique<WeaponManager>(WeaponManager::LoadCatalogue());
-    CreateBootObject();
-
-    GameConst& catalogue = GameConst::GetInstance();
-    catalogue.currentMapName = options.map;
-    if (GameConst::IsNormalMap(options.map)) catalogue.currentNormalMapLevel = options.level;
+    const MatchLoader::Loaded loaded = MatchLoader::Load(options.map, options.level, options.autoplay);
     Summary summary;
     summary.map = options.map;
-    summary.scene = catalogue.GetSceneName();
+    summary.scene = loaded.scene;
     summary.level = options.level;
     summary.seed = options.seed;
     summary.autoplay = options.autoplay;
-
-    if (!engine::SceneManager::SceneExists(summary.scene))
-        throw std::runtime_error(fmt::format("the scene '{}' of map {} is missing", summary.scene, options.map));
-    engine::SceneManager::LoadScene(summary.scene);
     if (GameConst::IsNormalMap(options.map))
         RunSolo(options, summary);
     else
@@ -123,10 +98,6 @@ int PlayUntil(engine::Runtime& runtime, const HeadlessMatch::Options& options, H
     return offers;
 }
 
-void AddPilot(engine::Ref<FPSPlayer> player, bool autoplay)
-{
-    if (autoplay && player) player->gameObject().AddComponent<Autopilot>();
-}
 
 } // namespace
 
@@ -136,7 +107,6 @@ void HeadlessMatch::RunSolo(const Options& options, Summary& summary)
     GameControllerNormalMode* controller = GameControllerNormalMode::instance;
     if (!controller)
         throw std::runtime_error(fmt::format("the scene '{}' has no solo match controller", summary.scene));
-    AddPilot(controller->m_Player, options.autoplay);
 
     PlayUntil(engine::Runtime::Current(), options, summary, [&] {
         controller = GameControllerNormalMode::instance;
@@ -167,8 +137,6 @@ void HeadlessMatch::RunBattle(const Options& options, Summary& summary)
     GameController* controller = GameController::instance;
     if (!controller) throw std::runtime_error(fmt::format("the scene '{}' has no battle controller", summary.scene));
     summary.mode = controller->IsTeamMode ? "team" : "ffa";
-    controller->levelOverride = options.level;
-    AddPilot(controller->m_Player, options.autoplay);
 
     summary.playerDeaths = PlayUntil(engine::Runtime::Current(), options, summary, [&] {
         controller = GameController::instance;
