@@ -377,13 +377,21 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InstallShared(std::unique_ptr<KeyV
 std::optional<KeyValueStore::Value> KeyValueStore::Read(std::string_view key) const
 {
     const std::lock_guard lock(mutex_);
+    if (const auto found = known_.find(key); found != known_.end()) return found->second;
     sqlite3_stmt* statement = statements_->get.get();
     const ResetOnExit reset{statement};
     BindText(statement, 1, key);
     const int code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) return ColumnValue(statement, 0);
-    if (code != SQLITE_DONE)
+    if (code == SQLITE_ROW) {
+        std::optional<Value> value = ColumnValue(statement, 0);
+        known_.insert_or_assign(std::string(key), value);
+        return value;
+    }
+    if (code != SQLITE_DONE) {
         Log::Error("Cannot read {} from the store {} ({})", key, Describe(file_), sqlite3_errmsg(db_));
+        return std::nullopt;
+    }
+    known_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
@@ -396,8 +404,13 @@ void KeyValueStore::Write(std::string_view key, const Value& value)
     BindValue(statement, 2, value);
     // Outside an explicit transaction each statement commits on its own: once step is done the
     // value is in the log.
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    if (sqlite3_step(statement) != SQLITE_DONE) {
         Log::Error("Cannot save {} in the store {} ({})", key, Describe(file_), sqlite3_errmsg(db_));
+        // What the database holds now is not known; the next read asks it.
+        known_.erase(std::string(key));
+        return;
+    }
+    known_.insert_or_assign(std::string(key), value);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const
@@ -431,6 +444,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value)
 bool KeyValueStore::HasKey(std::string_view key) const
 {
     const std::lock_guard lock(mutex_);
+    if (const auto found = known_.find(key); found != known_.end()) return found->second.has_value();
     sqlite3_stmt* statement = statements_->has.get();
     const ResetOnExit reset{statement};
     BindText(statement, 1, key);
@@ -446,6 +460,7 @@ void KeyValueStore::DeleteKey(std::string_view key)
     sqlite3_stmt* statement = statements_->erase.get();
     const ResetOnExit reset{statement};
     BindText(statement, 1, key);
+    known_.erase(std::string(key));
     if (sqlite3_step(statement) != SQLITE_DONE)
         Log::Error("Cannot delete {} from the store {} ({})", key, Describe(file_), sqlite3_errmsg(db_));
 }
@@ -455,6 +470,7 @@ void KeyValueStore::DeleteAll()
     const std::lock_guard lock(mutex_);
     sqlite3_stmt* statement = statements_->eraseAll.get();
     const ResetOnExit reset{statement};
+    known_.clear();
     if (sqlite3_step(statement) != SQLITE_DONE)
         Log::Error("Cannot clear the store {} ({})", Describe(file_), sqlite3_errmsg(db_));
 }

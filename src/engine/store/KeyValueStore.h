@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,6 +80,10 @@ private:
     // The prepared statements are reused, and a statement cannot be bound and stepped from two
     // threads at once.
     mutable std::mutex mutex_;
+    // What each key read or written so far holds (nothing for a key that is absent). Every write
+    // still goes to the database at once; only this store writes its file, so what it has seen
+    // stays true, and the settings the game reads every frame cost no query.
+    mutable std::map<std::string, std::optional<Value>, std::less<>> known_;
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
 };
