@@ -1,7 +1,7 @@
 // Whole team battles in which the computer fighters fight each other. They need the soldier
 // agents that see, chase and shoot, and their side templates in the battle scenes' lists
 // (TEAM_GOOD_TEMPLATES and TEAM_BAD_TEMPLATES in tools/mapgen/battlemaps.py, then regenerate).
-#include "scenario/MatchContent.h"
+#include "scenario/BattleScenario.h"
 
 #include "engine/data/Resources.h"
 #include "engine/store/KeyValueStore.h"
@@ -33,33 +33,7 @@ const TeamMap kTeamMaps[] = {
     {"level4", "Demo 3"},
 };
 
-class BattleAgentsScenario : public ::testing::TestWithParam<TeamMap> {
-protected:
-    void SetUp() override
-    {
-        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        previousRoot = engine::Resources::root();
-        savedTeamMode = GameConst::GetInstance().isTeamMode;
-        savedPlayerCount = GameConfig::currentPlayerCount;
-        engine::Resources::SetRoot(content.folder());
-        engine::Resources::ClearCache();
-        RegisterGameComponents();
-    }
-    void TearDown() override
-    {
-        GameConst::GetInstance().isTeamMode = savedTeamMode;
-        GameConfig::currentPlayerCount = savedPlayerCount;
-        engine::Resources::SetRoot(previousRoot);
-        engine::Resources::ClearCache();
-        engine::KeyValueStore::InstallShared(std::move(previousStore));
-    }
-
-    MatchContent content{"battleagents"};
-    std::filesystem::path previousRoot;
-    std::unique_ptr<engine::KeyValueStore> previousStore;
-    bool savedTeamMode = true;
-    int savedPlayerCount = 8;
-};
+class BattleAgentsScenario : public BattleScenario<::testing::TestWithParam<TeamMap>> {};
 
 // The pilot plays and takes every revival; the fighters of both sides kill each other, and the
 // player too, and the clock ends the battle.

@@ -1,4 +1,4 @@
-#include "scenario/MatchContent.h"
+#include "scenario/BattleScenario.h"
 
 #include "engine/data/Resources.h"
 #include "engine/store/KeyValueStore.h"
@@ -20,28 +20,8 @@
 namespace game::testing {
 namespace {
 
-// Headless battles on the game's own battle scenes.
-class BattleMatchScenario : public ::testing::Test {
+class BattleMatchScenario : public BattleScenario<> {
 protected:
-    void SetUp() override
-    {
-        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        previousRoot = engine::Resources::root();
-        savedTeamMode = GameConst::GetInstance().isTeamMode;
-        savedPlayerCount = GameConfig::currentPlayerCount;
-        engine::Resources::SetRoot(content.folder());
-        engine::Resources::ClearCache();
-        RegisterGameComponents();
-    }
-    void TearDown() override
-    {
-        GameConst::GetInstance().isTeamMode = savedTeamMode;
-        GameConfig::currentPlayerCount = savedPlayerCount;
-        engine::Resources::SetRoot(previousRoot);
-        engine::Resources::ClearCache();
-        engine::KeyValueStore::InstallShared(std::move(previousStore));
-    }
-
     static HeadlessMatch::Summary Play(const char* map, float maxSeconds, bool autoplay, int level = 0)
     {
         HeadlessMatch::Options options;
@@ -53,11 +33,6 @@ protected:
         return HeadlessMatch::Run(options);
     }
 
-    MatchContent content{"battle"};
-    std::filesystem::path previousRoot;
-    std::unique_ptr<engine::KeyValueStore> previousStore;
-    bool savedTeamMode = true;
-    int savedPlayerCount = 8;
 };
 
 TEST_F(BattleMatchScenario, TheSummaryOfEitherFormHoldsEveryMemberOtherToolsRead)
