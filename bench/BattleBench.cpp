@@ -1,11 +1,4 @@
-#include "engine/core/Log.h"
-#include "engine/data/Resources.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
-#include "game/match/HeadlessMatch.h"
-#include "scenario/MatchContent.h"
-
-#include <benchmark/benchmark.h>
+#include "MatchThroughput.h"
 
 namespace {
 
@@ -13,25 +6,11 @@ namespace {
 // the pilot playing, on one core.
 void TeamBattleWithThePilot(benchmark::State& state)
 {
-    static const game::testing::MatchContent content("battlebench");
-    engine::Log::SetEnabled(false);
-    engine::Resources::SetRoot(content.folder());
-    game::RegisterGameComponents();
     game::HeadlessMatch::Options options;
     options.map = "level1";
     options.autoplay = true;
     options.maxSeconds = 200.0f;
-
-    double simulated = 0.0;
-    double wall = 0.0;
-    for (auto _ : state) {
-        engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        const game::HeadlessMatch::Summary summary = game::HeadlessMatch::Run(options);
-        simulated += summary.simSeconds;
-        wall += summary.wallSeconds;
-    }
-    state.counters["simSecondsPerWallSecond"] = wall > 0.0 ? simulated / wall : 0.0;
-    engine::Log::SetEnabled(true);
+    MeasureMatches(state, options);
 }
 BENCHMARK(TeamBattleWithThePilot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
