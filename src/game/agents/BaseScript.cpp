@@ -8,7 +8,6 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/agents/ChargeTarget.h"
@@ -31,6 +30,7 @@
 #include "game/match/GameConfig.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
+#include "game/enemies/OverheadBars.h"
 
 #include <algorithm>
 #include <array>
@@ -494,14 +494,7 @@ void BaseScript::UpdateBars()
     teamState->SetActive(alive);
     hpState->SetActive(alive && healthScript->IsGetHurt());
     if (!alive) return;
-    if (engine::Camera* camera = engine::Camera::main()) {
-        const glm::vec3 cameraPos = camera->transform().position();
-        for (engine::GameObject* bar : {teamState.get(), hpState.get()}) {
-            const float scale = std::max(glm::distance(bar->transform().position(), cameraPos) * 0.125f, 1.0f);
-            bar->transform().SetLocalScale(glm::vec3(scale, scale, 0.0f));
-            bar->transform().LookAt(cameraPos);
-        }
-    }
+    OverheadBars::FaceCamera({teamState.get(), hpState.get()});
     const HealthScript& health = *healthScript;
     if (GameController* battle = GameController::instance) {
         if (sliderShield) {

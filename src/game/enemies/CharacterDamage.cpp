@@ -12,7 +12,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -28,6 +27,7 @@
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
 #include "game/zombies/NPCRegistry.h"
+#include "game/enemies/OverheadBars.h"
 
 #include <algorithm>
 
@@ -339,14 +339,7 @@ void CharacterDamage::UpdateBars()
         hpState->SetActive(false);
         return;
     }
-    if (engine::Camera* camera = engine::Camera::main()) {
-        const glm::vec3 cameraPos = camera->transform().position();
-        for (engine::GameObject* bar : {teamState.get(), hpState.get()}) {
-            const float scale = std::max(glm::distance(bar->transform().position(), cameraPos) * 0.125f, 1.0f);
-            bar->transform().SetLocalScale(glm::vec3(scale, scale, 0.0f));
-            bar->transform().LookAt(cameraPos);
-        }
-    }
+    OverheadBars::FaceCamera({teamState.get(), hpState.get()});
     if (hpStateCanvas) hpStateCanvas->SetEnabled(isGetHurt);
     float full = initialHitPoints;
     if (GameController::instance) full = GameController::instance->EnemyHealthAdd() + 100.0f;
