@@ -1,3 +1,5 @@
+#include "ScenePoints.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,37 +49,15 @@ const BattleSceneCase kBattleScenes[] = {
     {"Demo 3", "level4", "level7"},
 };
 
-constexpr int kLevelGeometry = 1 << 0;
-constexpr float kOnMesh = 0.5f;
 constexpr float kBodyHalfHeight = 1.0f;
 constexpr float kBodyRadius = 0.5f;
 // The sides' spawn points are at least this far apart, so nobody is shot as he appears.
 constexpr float kMinSideSeparation = 30.0f;
 constexpr float kMinSoloSeparation = 12.0f;
 
-bool OnNavMesh(const glm::vec3& point)
-{
-    engine::NavMeshHit hit;
-    return engine::NavMesh::SamplePosition(point, hit, kOnMesh, engine::NavMesh::AllAreas);
-}
-
-bool Reachable(const glm::vec3& from, const glm::vec3& to)
-{
-    engine::NavMeshPath path;
-    return engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path) &&
-           path.status == engine::NavMeshPathStatus::Complete;
-}
-
 glm::vec3 Feet(const engine::Transform& spawn)
 {
     return glm::vec3(spawn.position()) - glm::vec3(0.0f, kBodyHalfHeight + 0.05f, 0.0f);
-}
-
-std::string Where(const engine::Transform& point)
-{
-    const glm::vec3 p = point.position();
-    return point.gameObject().name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-           std::to_string(p.z) + ")";
 }
 
 class BattleScenesTest : public ::testing::TestWithParam<BattleSceneCase> {

@@ -1,3 +1,5 @@
+#include "ScenePoints.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -52,8 +54,6 @@ const SoloScene kSoloScenes[] = {
     {"Demo 7", "NormalMap6", false},  {"Demo 12", "NormalMap7", true},
 };
 
-constexpr int kLevelGeometry = 1 << 0;
-constexpr float kOnMesh = 0.5f;
 // The player's body capsule: 2 m tall, 0.5 m round, centred on the player's position.
 constexpr float kPlayerHalfHeight = 1.0f;
 constexpr float kPlayerRadius = 0.5f;
@@ -73,19 +73,6 @@ std::vector<engine::Transform*> Children(const char* path)
     return children;
 }
 
-bool OnNavMesh(const glm::vec3& point)
-{
-    engine::NavMeshHit hit;
-    return engine::NavMesh::SamplePosition(point, hit, kOnMesh, engine::NavMesh::AllAreas);
-}
-
-bool Reachable(const glm::vec3& from, const glm::vec3& to)
-{
-    engine::NavMeshPath path;
-    return engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path) &&
-           path.status == engine::NavMeshPathStatus::Complete;
-}
-
 bool TemplateHas(const engine::Prefab& prefab, const std::string& component)
 {
     const engine::JsonValue* components = prefab.asset().root.Find("components");
@@ -94,13 +81,6 @@ bool TemplateHas(const engine::Prefab& prefab, const std::string& component)
         const engine::JsonValue* type = entry.Find("type");
         return type && type->AsString() == component;
     });
-}
-
-std::string Where(const engine::Transform& point)
-{
-    const glm::vec3 p = point.position();
-    return point.gameObject().name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-           std::to_string(p.z) + ")";
 }
 
 class SoloScenesTest : public ::testing::TestWithParam<SoloScene> {
