@@ -1,9 +1,9 @@
 #include "app/HeadlessRun.h"
 
+#include "app/SceneStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/data/SceneManager.h"
 #include "game/match/HeadlessMatch.h"
 
 #include <fmt/format.h>
@@ -16,12 +16,7 @@ namespace app {
 int HeadlessRun::Run(const std::string& scene, float seconds)
 {
     engine::Runtime runtime;
-    try {
-        engine::SceneManager::LoadScene(scene);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "error: the scene '%s' could not be loaded:\n%s\n", scene.c_str(), error.what());
-        return 2;
-    }
+    if (!SceneStart::Load(scene)) return 2;
     const auto started = std::chrono::steady_clock::now();
     runtime.RunFor(seconds);
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,9 +1,9 @@
 #include "app/WindowRun.h"
 
+#include "app/SceneStart.h"
 #include "device/DesktopSession.h"
 #include "device/Screenshot.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/SceneManager.h"
 #include "game/match/HeadlessMatch.h"
 #include "game/match/MatchLoader.h"
 
@@ -15,12 +15,7 @@ namespace app {
 int WindowRun::RunScene(const std::string& scene, const Options& options)
 {
     engine::Runtime runtime;
-    try {
-        engine::SceneManager::LoadScene(scene);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "error: the scene '%s' could not be loaded:\n%s\n", scene.c_str(), error.what());
-        return 2;
-    }
+    if (!SceneStart::Load(scene)) return 2;
     return Run(runtime, options);
 }
 
