@@ -9,7 +9,6 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/JsonError.h"
-#include "engine/platform/RatingPrompt.h"
 #include "game/agents/GunScript.h"
 #include "game/archive/ArchiveData.h"
 #include "game/enemies/HealthScript.h"
@@ -17,11 +16,11 @@
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
 #include "game/frontend/AudioManager.h"
-#include "game/frontend/LoadingOnces.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
+#include "game/match/MatchEndCounters.h"
 #include "game/match/UIFinish.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
@@ -40,7 +39,6 @@ namespace {
 constexpr float kTurnDelay = 0.1f;
 constexpr float kBannerDelay = 2.0f;
 constexpr float kBannerTime = 3.0f;
-constexpr float kRatingPromptDelay = 0.1f;
 // The physics step the end of a match returns to after bullet time.
 constexpr float kNormalFixedStep = 0.02f;
 // A fighter returning from the dead takes up the fight with this many grenades.
@@ -433,29 +431,8 @@ engine::Routine GameController::OnFinishStep(bool success)
         rt_Finish->SetActive(true);
         if (auto* results = rt_Finish->GetComponent<UIFinish>()) results->SetGameEndValue(success);
     }
-    GameEndAdsDeal();
+    MatchEndCounters::CountMatchAndOfferRating(*this);
     finishStepDone = true;
-}
-
-void GameController::GameEndAdsDeal()
-{
-    LoadingOnces* boot = LoadingOnces::Instance();
-    if (!boot) return;
-    RateUsDeal(boot->CountFinishedMatch());
-}
-
-void GameController::RateUsDeal(std::int32_t playTimes)
-{
-    ArchiveData& archive = ArchiveData::GetInstance();
-    if (playTimes % 3 != 0 || archive.GetIsRateUsFiveStars()) return;
-    archive.SetIsRateUsFiveStars(1);
-    StartRoutine("OpenRatingPrompt", OpenRatingPrompt());
-}
-
-engine::Routine GameController::OpenRatingPrompt()
-{
-    co_await engine::Wait(kRatingPromptDelay);
-    engine::RatingPrompt::Shared().Open();
 }
 
 void GameController::OnMusicChanged()

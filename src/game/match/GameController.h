@@ -151,9 +151,6 @@ private:
     engine::Routine TurnPlayer(engine::Ref<engine::Transform> spawn);
     engine::Routine ReturnPlayer(engine::Ref<engine::Transform> spawn);
     engine::Routine OnFinishStep(bool success);
-    engine::Routine OpenRatingPrompt();
-    void GameEndAdsDeal();
-    void RateUsDeal(std::int32_t playTimes);
     void OnMusicChanged();
 
     bool subscribed_ = false;

@@ -9,7 +9,6 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/JsonError.h"
-#include "engine/platform/RatingPrompt.h"
 #include "game/archive/ArchiveData.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
@@ -19,11 +18,11 @@
 #include "game/events/EventStringEnum.h"
 #include "game/frontend/AnalyticsReporter.h"
 #include "game/frontend/AudioManager.h"
-#include "game/frontend/LoadingOnces.h"
 #include "game/hud/ChangeControlMotion.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
+#include "game/match/MatchEndCounters.h"
 #include "game/match/UIFinishNormal.h"
 #include "game/player/FPSPlayer.h"
 #include "game/zombies/AI.h"
@@ -36,7 +35,6 @@ namespace {
 
 constexpr float kBannerDelay = 1.0f;
 constexpr float kBannerTime = 3.0f;
-constexpr float kRatingPromptDelay = 0.1f;
 // The physics step the end of a match returns to after bullet time.
 constexpr float kNormalFixedStep = 0.02f;
 
@@ -266,7 +264,7 @@ engine::Routine GameControllerNormalMode::OnFinishStep(bool success)
     const GameConst& catalogue = GameConst::GetInstance();
     AnalyticsReporter::LogLevelRecorded(catalogue.currentMapName, catalogue.currentNormalMapLevel);
     if (success) StoreProgress();
-    CountMatchAndOfferRating();
+    MatchEndCounters::CountMatchAndOfferRating(*this);
     finishStepDone = true;
 }
 
@@ -281,23 +279,6 @@ void GameControllerNormalMode::StoreProgress()
         AnalyticsReporter::LogEvent(kPassLevelEvent);
         archive.SetLocalArchiveData(kPassLevelFlag, 1);
     }
-}
-
-void GameControllerNormalMode::CountMatchAndOfferRating()
-{
-    LoadingOnces* boot = LoadingOnces::Instance();
-    if (!boot) return;
-    const std::int32_t playTimes = boot->CountFinishedMatch();
-    ArchiveData& archive = ArchiveData::GetInstance();
-    if (playTimes % 3 != 0 || archive.GetIsRateUsFiveStars()) return;
-    archive.SetIsRateUsFiveStars(1);
-    StartRoutine("OpenRatingPrompt", OpenRatingPrompt());
-}
-
-engine::Routine GameControllerNormalMode::OpenRatingPrompt()
-{
-    co_await engine::Wait(kRatingPromptDelay);
-    engine::RatingPrompt::Shared().Open();
 }
 
 void GameControllerNormalMode::OnMusicChanged()

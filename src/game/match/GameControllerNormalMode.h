@@ -98,8 +98,6 @@ private:
     engine::Routine SpawnFirstWave();
     engine::Routine OnFinishStep(bool success);
     void StoreProgress();
-    void CountMatchAndOfferRating();
-    engine::Routine OpenRatingPrompt();
     void OnMusicChanged();
 
     bool subscribed_ = false;
