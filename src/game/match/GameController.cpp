@@ -20,7 +20,7 @@
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
-#include "game/match/MatchEndCounters.h"
+#include "game/match/MatchEnd.h"
 #include "game/match/UIFinish.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/SmoothMouseLook.h"
@@ -40,7 +40,6 @@ constexpr float kTurnDelay = 0.1f;
 constexpr float kBannerDelay = 2.0f;
 constexpr float kBannerTime = 3.0f;
 // The physics step the end of a match returns to after bullet time.
-constexpr float kNormalFixedStep = 0.02f;
 // A fighter returning from the dead takes up the fight with this many grenades.
 constexpr int kGrenadesOnReturn = 2;
 // Below this roll of [0, 100) a fighter is named "Player" and two numbers, above it from the list.
@@ -421,8 +420,7 @@ engine::Routine GameController::OnFinishStep(bool success)
 {
     co_await engine::Wait(kBannerDelay);
     if (m_Player) m_Player->gameObject().SetActive(false);
-    if (engine::Time::fixedDeltaTime() < kNormalFixedStep) engine::Time::SetFixedDeltaTime(kNormalFixedStep);
-    if (engine::Time::timeScale() < 1.0f) engine::Time::SetTimeScale(1.0f);
+    MatchEnd::RestoreNormalTime();
     if (SimpleHUD* hud = SimpleHUD::Instance()) hud->ShowGameEndEffect(success);
     co_await engine::Wait(kBannerTime);
 
@@ -431,7 +429,7 @@ engine::Routine GameController::OnFinishStep(bool success)
         rt_Finish->SetActive(true);
         if (auto* results = rt_Finish->GetComponent<UIFinish>()) results->SetGameEndValue(success);
     }
-    MatchEndCounters::CountMatchAndOfferRating(*this);
+    MatchEnd::CountMatchAndOfferRating(*this);
     finishStepDone = true;
 }
 

@@ -22,7 +22,7 @@
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
 #include "game/match/GameConst.h"
-#include "game/match/MatchEndCounters.h"
+#include "game/match/MatchEnd.h"
 #include "game/match/UIFinishNormal.h"
 #include "game/player/FPSPlayer.h"
 #include "game/zombies/AI.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr float kBannerDelay = 1.0f;
 constexpr float kBannerTime = 3.0f;
 // The physics step the end of a match returns to after bullet time.
-constexpr float kNormalFixedStep = 0.02f;
 
 EventManager& Events()
 {
@@ -250,8 +249,7 @@ void GameControllerNormalMode::CheckGameEnd()
 engine::Routine GameControllerNormalMode::OnFinishStep(bool success)
 {
     co_await engine::Wait(kBannerDelay);
-    if (engine::Time::fixedDeltaTime() < kNormalFixedStep) engine::Time::SetFixedDeltaTime(kNormalFixedStep);
-    if (engine::Time::timeScale() < 1.0f) engine::Time::SetTimeScale(1.0f);
+    MatchEnd::RestoreNormalTime();
     SimpleHUD* hud = SimpleHUD::Instance();
     if (hud) hud->ShowGameEndEffect(success);
     co_await engine::Wait(kBannerTime);
@@ -264,7 +262,7 @@ engine::Routine GameControllerNormalMode::OnFinishStep(bool success)
     const GameConst& catalogue = GameConst::GetInstance();
     AnalyticsReporter::LogLevelRecorded(catalogue.currentMapName, catalogue.currentNormalMapLevel);
     if (success) StoreProgress();
-    MatchEndCounters::CountMatchAndOfferRating(*this);
+    MatchEnd::CountMatchAndOfferRating(*this);
     finishStepDone = true;
 }
 

@@ -1,7 +1,8 @@
-#include "game/match/MatchEndCounters.h"
+#include "game/match/MatchEnd.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/RatingPrompt.h"
 #include "game/archive/ArchiveData.h"
 #include "game/frontend/LoadingOnces.h"
@@ -14,13 +15,19 @@ namespace {
 
 engine::Routine OpenRatingPromptLater()
 {
-    co_await engine::Wait(MatchEndCounters::kRatingPromptDelay);
+    co_await engine::Wait(MatchEnd::kRatingPromptDelay);
     engine::RatingPrompt::Shared().Open();
 }
 
 } // namespace
 
-void MatchEndCounters::CountMatchAndOfferRating(engine::Behaviour& controller)
+void MatchEnd::RestoreNormalTime()
+{
+    if (engine::Time::fixedDeltaTime() < kNormalFixedStep) engine::Time::SetFixedDeltaTime(kNormalFixedStep);
+    if (engine::Time::timeScale() < 1.0f) engine::Time::SetTimeScale(1.0f);
+}
+
+void MatchEnd::CountMatchAndOfferRating(engine::Behaviour& controller)
 {
     LoadingOnces* boot = LoadingOnces::Instance();
     if (!boot) return;
