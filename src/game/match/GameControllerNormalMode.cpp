@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/JsonError.h"
