@@ -2,6 +2,8 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/data/Instantiate.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/agents/CoverFinderScript.h"
 #include "game/agents/GrenadeScript.h"
@@ -57,6 +59,13 @@ TEST_F(SoldierTemplatesTest, EverySideHasItsTeamsAndTheSameArmedSoldier)
         EXPECT_NE(soldier->GetComponent<CoverFinderScript>(), nullptr);
         EXPECT_NE(soldier->GetComponent<RotateToAimGunScript>()->gunTransform.get(), nullptr);
         EXPECT_EQ(target->eyeTransform->name(), "Head");
+        // The overhead name is a line of small letters inside its world-space canvas, not metres tall.
+        const auto* canvas = dynamic_cast<engine::RectTransform*>(soldier->transform().Find("State Canvas"));
+        const engine::Transform* name = soldier->transform().Find("State Canvas/Name");
+        ASSERT_TRUE(canvas && name);
+        const float letterHeight = static_cast<float>(name->gameObject().GetComponent<engine::Text>()->fontSize) *
+                                   name->lossyScale().y / canvas->lossyScale().y;
+        EXPECT_LT(letterHeight, canvas->rect().height);
         engine::Object::DestroyImmediate(soldier);
     }
 }
