@@ -1,11 +1,15 @@
 #include "device/DesktopSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
@@ -14,12 +18,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "game/match/MatchLoader.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 // Frames drawn offscreen at 1280 x 720 through Mesa's software rasterizer (set LP_NUM_THREADS to
 // pin its thread count). Each frame is the whole windowed frame: events, the engine's frame, the
@@ -47,6 +57,72 @@ void WaitForDrawing()
     static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
     finish();
 }
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty()) return 0.0;
+    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values[static_cast<std::size_t>(at)];
+}
+
+// Times each frame until the rasterizer is done with it, and separately the main thread's own CPU
+// time for it (the game's work and the draw submission, without the wait for Mesa's threads).
+void MeasureFrames(benchmark::State& state, device::DesktopSession& session)
+{
+    for (int warm = 0; warm < 5; ++warm) {
+        session.Frame(engine::Runtime::kHeadlessFrameTime);
+        WaitForDrawing();
+    }
+    std::vector<double> cpuMilliseconds;
+    for (auto _ : state) {
+        const double before = ThreadCpuSeconds();
+        session.Frame(engine::Runtime::kHeadlessFrameTime);
+        cpuMilliseconds.push_back((ThreadCpuSeconds() - before) * 1000.0);
+        WaitForDrawing();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_p50_ms"] = Percentile(cpuMilliseconds, 0.5);
+    state.counters["cpu_p95_ms"] = Percentile(cpuMilliseconds, 0.95);
+    state.counters["draws"] = session.renderStats().drawCalls;
+    state.counters["instances"] = session.renderStats().meshInstances;
+}
+
+// The game's content with an in-memory store and the navigation meshes cached in a folder of the
+// benchmark's own, as the program has them in its data folder.
+class GameContent {
+public:
+    GameContent() : store_(engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory()))
+    {
+        UseOffscreenDrivers();
+        engine::Log::SetEnabled(false);
+        game::RegisterGameComponents();
+        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        std::filesystem::create_directories(navCache_);
+        engine::NavMeshCache::SetFolder(navCache_);
+        engine::Random::InitState(1);
+    }
+    ~GameContent()
+    {
+        engine::NavMeshCache::SetFolder({});
+        std::filesystem::remove_all(navCache_);
+        engine::KeyValueStore::InstallShared(std::move(store_));
+        engine::Log::SetEnabled(true);
+    }
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+
+private:
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::filesystem::path navCache_ = std::filesystem::temp_directory_path() / "fireline-bench-render-navcache";
+};
 
 // 500 boxes in rows on a floor under a sun and two lamps, seen by one camera, with a HUD of 60
 // images and texts over it.
@@ -105,35 +181,60 @@ void FrameOf500BoxesWithAHud(benchmark::State& state)
     engine::Runtime runtime;
     BuildBoxField();
     device::DesktopSession session(runtime, BenchOptions());
-    for (int warm = 0; warm < 5; ++warm) session.Frame(engine::Runtime::kHeadlessFrameTime);
-    for (auto _ : state) {
-        session.Frame(engine::Runtime::kHeadlessFrameTime);
-        WaitForDrawing();
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = session.renderStats().drawCalls;
+    MeasureFrames(state, session);
 }
 BENCHMARK(FrameOf500BoxesWithAHud)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A solo map seen through the player's rig (main and weapon cameras), its controller running.
 void FrameOfASoloMapThroughThePlayersEyes(benchmark::State& state)
 {
-    UseOffscreenDrivers();
-    auto store = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-    game::RegisterGameComponents();
-    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+    GameContent content;
     engine::Runtime runtime;
     engine::SceneManager::LoadScene("Demo 4");
     device::DesktopSession session(runtime, BenchOptions());
-    for (int warm = 0; warm < 5; ++warm) session.Frame(engine::Runtime::kHeadlessFrameTime);
-    for (auto _ : state) {
-        session.Frame(engine::Runtime::kHeadlessFrameTime);
-        WaitForDrawing();
-    }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["instances"] = session.renderStats().meshInstances;
-    engine::KeyValueStore::InstallShared(std::move(store));
+    MeasureFrames(state, session);
 }
 BENCHMARK(FrameOfASoloMapThroughThePlayersEyes)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+
+// A whole team battle of eight fighters as the windowed match plays it: the battle map loaded the
+// way the front end loads it, seen through the player's rig with the full HUD and the minimap,
+// the pilot playing the player while the bots fight.
+void FrameOfATeamBattle(benchmark::State& state)
+{
+    GameContent content;
+    engine::Runtime runtime;
+    const game::MatchLoader::Loaded loaded = game::MatchLoader::Load("level1", 0, true);
+    device::DesktopSession session(runtime, BenchOptions());
+    MeasureFrames(state, session);
+}
+BENCHMARK(FrameOfATeamBattle)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The same battle over fifteen seconds of play, for the spread of the main thread's time per frame.
+BENCHMARK(FrameOfATeamBattle)->Name("CpuTimePerFrameOfATeamBattle")->Unit(benchmark::kMillisecond)->Iterations(900)->UseRealTime();
+
+// From asking for the battle's scene to its first frame drawn, its navigation mesh in the cache:
+// the scene's templates read, its load and build, the mesh read back, and the first frame. The
+// window is already open, as it is when the front end starts a match.
+void TeamBattleSceneUntilItsFirstFrame(benchmark::State& state)
+{
+    GameContent content;
+    engine::Runtime runtime;
+    game::MatchLoader::Loaded loaded = game::MatchLoader::Load("level1", 0, true); // fills the cache
+    device::DesktopSession session(runtime, BenchOptions());
+    session.Frame(engine::Runtime::kHeadlessFrameTime);
+    WaitForDrawing();
+    bool fromCache = true;
+    for (auto _ : state) {
+        engine::Resources::ClearCache();
+        game::MatchLoader::Load("level1", 0, true);
+        session.Frame(engine::Runtime::kHeadlessFrameTime);
+        WaitForDrawing();
+        const engine::NavigationSystem* navigation = engine::NavigationSystem::Find();
+        fromCache = fromCache && navigation && navigation->meshFromCache();
+    }
+    state.counters["meshFromCache"] = fromCache ? 1.0 : 0.0;
+}
+BENCHMARK(TeamBattleSceneUntilItsFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace

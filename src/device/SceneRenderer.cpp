@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -161,7 +162,6 @@ glm::vec4 SurfaceColor(const engine::MeshRenderer& renderer, glm::vec3& emission
     return glm::vec4(1.0f);
 }
 
-bool AllLayers(int cullingMask) { return cullingMask == -1; }
 bool Sees(int cullingMask, int layer) { return (static_cast<unsigned>(cullingMask) >> layer) & 1u; }
 
 } // namespace
@@ -300,22 +300,17 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
     return lights;
 }
 
-void SceneRenderer::AssignLights(std::vector<Batch>& batches, const Lights& lights)
+glm::vec4 SceneRenderer::LightsReaching(const glm::vec3& low, const glm::vec3& high, const Lights& lights)
 {
-    for (Batch& batch : batches) {
-        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-            const auto& [low, high] = batch.bounds[i];
-            glm::vec4 reaching(-1.0f);
-            int found = 0;
-            for (int light = 0; light < lights.pointCount && found < kMaxLightsPerInstance; ++light) {
-                const glm::vec3 centre(lights.pointPosition[light]);
-                const float range = lights.pointPosition[light].w;
-                const glm::vec3 nearest = glm::clamp(centre, low, high);
-                if (glm::dot(nearest - centre, nearest - centre) < range * range) reaching[found++] = static_cast<float>(light);
-            }
-            batch.instances[i].lights = reaching;
-        }
+    glm::vec4 reaching(-1.0f);
+    int found = 0;
+    for (int light = 0; light < lights.pointCount && found < kMaxLightsPerInstance; ++light) {
+        const glm::vec3 centre(lights.pointPosition[light]);
+        const float range = lights.pointPosition[light].w;
+        const glm::vec3 nearest = glm::clamp(centre, low, high);
+        if (glm::dot(nearest - centre, nearest - centre) < range * range) reaching[found++] = static_cast<float>(light);
     }
+    return reaching;
 }
 
 void SceneRenderer::Draw()
@@ -402,8 +397,7 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
     const Lights lights = GatherLights(eye);
-    AssignLights(opaque_, lights);
-    AssignLights(transparent_, lights);
+    const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
 
     litProgram_.Use();
     glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
@@ -412,16 +406,17 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawMeshes(camera, false);
+    DrawMeshes(camera, frustum, lights, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(camera, true);
+    DrawMeshes(camera, frustum, lights, true);
     DrawEffects(camera, viewProjection);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes(const engine::Camera& camera, bool transparent)
+void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights,
+                               bool transparent)
 {
     const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
@@ -430,11 +425,11 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, bool transparent)
     slices.reserve(batches.size());
     for (const Batch& batch : batches) {
         const std::size_t first = upload_.size();
-        if (AllLayers(camera.cullingMask)) {
-            upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
-        } else {
-            for (std::size_t i = 0; i < batch.instances.size(); ++i)
-                if (Sees(camera.cullingMask, batch.layers[i])) upload_.push_back(batch.instances[i]);
+        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+            const auto& [low, high] = batch.bounds[i];
+            if (!Sees(camera.cullingMask, batch.layers[i]) || !frustum.Overlaps(low, high)) continue;
+            Instance& instance = upload_.emplace_back(batch.instances[i]);
+            instance.lights = LightsReaching(low, high, lights);
         }
         // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
         // go far to near so that they blend over what lies behind them.

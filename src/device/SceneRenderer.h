@@ -17,15 +17,17 @@
 
 namespace engine {
 class Camera;
+class Frustum;
 class Mesh;
 } // namespace engine
 
 namespace device {
 
 // Draws the scene's render components with OpenGL: every enabled camera in increasing depth, each
-// into its viewport with its clear flags and culling mask; mesh renderers lit by the directional,
-// point and spot lights with the scene's ambient light and fog, one instanced draw per mesh;
-// then decals, line renderers and particles, blended over the opaque scene.
+// into its viewport with its clear flags and culling mask; mesh renderers that reach into the
+// camera's view, lit by the directional, point and spot lights with the scene's ambient light and
+// fog, one instanced draw per mesh; then decals, line renderers and particles, blended over the
+// opaque scene.
 class SceneRenderer {
 public:
     static constexpr int kMaxDirectionalLights = 4;
@@ -72,14 +74,15 @@ private:
     };
     struct Lights;
 
-    // Which of the point and spot lights reach each instance; a pixel then weighs only those.
-    static void AssignLights(std::vector<Batch>& batches, const Lights& lights);
+    // Which of the point and spot lights reach a world box; its pixels then weigh only those.
+    static glm::vec4 LightsReaching(const glm::vec3& low, const glm::vec3& high, const Lights& lights);
     const GpuMesh* MeshFor(const engine::MeshRenderer& renderer);
     void GatherBatches();
     Lights GatherLights(const glm::vec3& eye) const;
     void DrawCamera(const engine::Camera& camera);
     void ClearViewport(const engine::Camera& camera);
-    void DrawMeshes(const engine::Camera& camera, bool transparent);
+    // Only what lies in the camera's frustum and on its layers is sent.
+    void DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights, bool transparent);
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
