@@ -25,6 +25,8 @@ void TouchPad::OnDisable()
 
 void TouchPad::Update()
 {
+    // Nothing to follow or to forget: the common case of a pad without its swipe options.
+    if (!swipeIn && swipedIn_.empty() && letGo_.empty()) return;
     const auto& pointers = engine::EventSystem::current().pointers();
     const auto lifted = [&](int pointerId) {
         const auto found = pointers.find(pointerId);
