@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/data/Instantiate.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,6 +32,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -184,8 +186,14 @@ void ExpectDifferentSoldiers(const GameController& battle)
                 ASSERT_GE(gun->currentWeapon, 1) << variant.path();
                 ASSERT_LE(static_cast<std::size_t>(gun->currentWeapon), catalogue.size()) << variant.path();
                 EXPECT_TRUE(catalogue[static_cast<std::size_t>(gun->currentWeapon) - 1].isGun) << variant.path();
-                guns.insert({gun->currentWeapon, gun->pelletsPerShot, gun->inaccuracy,
-                             soldier->GetComponent<HealthScript>()->health});
+                const HealthScript* health = soldier->GetComponent<HealthScript>();
+                guns.insert({gun->currentWeapon, gun->pelletsPerShot, gun->inaccuracy, health->health});
+                // Every piece of the body, armour too, falls when the soldier dies.
+                for (const engine::Rigidbody* body : soldier->GetComponentsInChildren<engine::Rigidbody>()) {
+                    EXPECT_TRUE(std::any_of(health->rigidbodies.begin(), health->rigidbodies.end(),
+                                            [body](const auto& listed) { return listed.get() == body; }))
+                        << variant.path() << ": " << body->gameObject().name() << " stays in the air";
+                }
                 int coloured = 0;
                 for (const engine::MeshRenderer* part : soldier->GetComponentsInChildren<engine::MeshRenderer>()) {
                     if (part->sharedMaterials.empty() || !part->sharedMaterials.front()) continue;
