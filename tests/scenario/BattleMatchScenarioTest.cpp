@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -87,6 +88,19 @@ TEST_F(BattleMatchScenario, ATeamBattleWithThePilotEndsByTheClockTheSameWayForTh
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.scores, first.scores);
     EXPECT_EQ(again.kills, first.kills);
+}
+
+// Five bots and the pilot reach the kill limit in a few minutes; the clock ran out long before.
+TEST_F(BattleMatchScenario, AFreeForAllEndsByTheKillLimitWithinMinutes)
+{
+    const HeadlessMatch::Summary summary = Play("level8", 600.0f, true);
+    ASSERT_EQ(summary.mode, "ffa");
+    ASSERT_NE(summary.result, "UNFINISHED") << summary.ToText();
+    EXPECT_EQ(summary.timeLeft, 0);
+    ASSERT_EQ(summary.scores.size(), 6u);
+    const int leader = *std::max_element(summary.scores.begin(), summary.scores.end());
+    EXPECT_EQ(leader, GameConfig::soloKillWins) << summary.ToText();
+    EXPECT_EQ(summary.result, summary.scores[0] >= leader ? "SUCCESS" : "FAILD");
 }
 
 TEST_F(BattleMatchScenario, TheRevivalOfferIsAnsweredAsToldAndARefusalLeavesThePlayerOutForGood)

@@ -5,6 +5,7 @@ by the mode. The shared building blocks are in greybox.py. Run it from anywhere:
 python3 tools/mapgen/battlemaps.py
 """
 
+import json
 import math
 import pathlib
 import sys
@@ -20,10 +21,149 @@ SOLO_FIGHTERS = 6
 # The fighters' templates. Each side list holds two halves: the player's character picks which
 # half each side draws from, and a half must hold a template for every fighter drawn from it (four
 # for the enemy side of eight fighters). The player's side is team 1 (blue), the enemy side team 0
-# (red); in a free-for-all every bot is on team 2, an enemy of everyone.
-TEAM_GOOD_TEMPLATES = ["Templates/Enemies/SoldierBlue"] * 8
-TEAM_BAD_TEMPLATES = ["Templates/Enemies/SoldierRed"] * 8
-SOLO_TEMPLATES = ["Templates/Enemies/SoldierFFA"] * 5
+# (red); in a free-for-all every bot is on team 2, an enemy of everyone. Every fighter of a half is
+# a different soldier variant (SOLDIER_ROLES), written next to the scenes by this script.
+TEMPLATES = SCENES.parent / "Templates" / "Enemies" / "Battle"
+TEMPLATE_PATH = "Templates/Enemies/Battle"
+
+# Catalogue numbers (content/DataConfig/WeaponItems.json) of the guns the variants carry, by name.
+# The kill types a gun reports (the kill feed's picture), written as their numbers.
+KILL_TYPES = {"ShotGun": 1, "Sniper": 3, "M4Super": 4}
+WEAPON_NUMBERS = {"AK47": 4, "M4A1": 5, "Hornet": 6, "Wasp": 7, "Breacher": 9, "AWP": 10, "SG553": 11, "Scar20": 12}
+
+# What a role changes of the base soldier: its gun, health, pace and the armour that shows it.
+# Armour pieces are extra hit boxes over the body (they take the damage of the part they cover)
+# that fall with the body; each names a shade of its side's colour.
+SOLDIER_ROLES = {
+    # All-round: accurate bursts at any range.
+    "Rifleman": {
+        "killType": "M4Super",
+        "gun": {"rateOfFire": 3, "minRoundsPerVolley": 2, "maxRoundsPerVolley": 8, "bulletsUntilReload": 30,
+                "reloadTime": 2.2, "minPauseTime": 0.8, "randomPauseTimeAdd": 1.2, "inaccuracy": 2.2,
+                "maximumDistToFireGun": 60},
+        "health": 100, "speed": 3.0, "runSpeed": 4.5, "sprintSpeed": 6.0, "closeIn": 8,
+        "armour": [("Helmet", "Sphere", [0, 1.78, 0], [0.34, 0.24, 0.34], 3, 0),
+                   ("Vest", "Cube", [0, 1.33, 0], [0.48, 0.36, 0.3], 1, 1)],
+    },
+    # Fast and light: long, loose volleys from close by.
+    "Gunner": {
+        "killType": "ShotGun",
+        "gun": {"rateOfFire": 5, "minRoundsPerVolley": 4, "maxRoundsPerVolley": 12, "bulletsUntilReload": 40,
+                "reloadTime": 1.8, "minPauseTime": 0.6, "randomPauseTimeAdd": 1.0, "inaccuracy": 3.5,
+                "maximumDistToFireGun": 35},
+        "health": 85, "speed": 3.4, "runSpeed": 5.2, "sprintSpeed": 6.8, "closeIn": 6,
+        "armour": [("Cap", "Cube", [0, 1.85, 0.04], [0.3, 0.08, 0.36], 3, 0),
+                   ("Belt", "Cube", [0, 1.02, 0], [0.4, 0.12, 0.26], 1, 2)],
+    },
+    # Heavy and slow: a spread of pellets that only tells up close.
+    "Stormer": {
+        "killType": "ShotGun",
+        "gun": {"pelletsPerShot": 6, "rateOfFire": 1.4, "minRoundsPerVolley": 1, "maxRoundsPerVolley": 4,
+                "bulletsUntilReload": 8, "reloadTime": 2.8, "minPauseTime": 0.6, "randomPauseTimeAdd": 1.0,
+                "inaccuracy": 5, "maximumDistToFireGun": 22},
+        "health": 130, "speed": 2.7, "runSpeed": 4.2, "sprintSpeed": 5.6, "closeIn": 4,
+        "armour": [("Helmet", "Sphere", [0, 1.78, 0], [0.38, 0.26, 0.38], 3, 1),
+                   ("Vest", "Cube", [0, 1.3, 0], [0.56, 0.46, 0.36], 1, 0),
+                   ("Pads", "Cube", [0, 1.5, 0], [0.7, 0.1, 0.26], 0.75, 2)],
+    },
+    # Slow, single aimed shots from far off.
+    "Marksman": {
+        "killType": "Sniper",
+        "gun": {"rateOfFire": 1.2, "minRoundsPerVolley": 1, "maxRoundsPerVolley": 4, "bulletsUntilReload": 10,
+                "reloadTime": 2.6, "minPauseTime": 0.8, "randomPauseTimeAdd": 1.2, "inaccuracy": 0.9,
+                "maximumDistToFireGun": 90},
+        "health": 90, "speed": 2.8, "runSpeed": 4.3, "sprintSpeed": 5.8, "closeIn": 14,
+        "armour": [("Hood", "Sphere", [0, 1.76, -0.03], [0.36, 0.3, 0.38], 3, 2),
+                   ("Pack", "Cube", [0, 1.32, -0.2], [0.34, 0.4, 0.14], 1, 1)],
+    },
+}
+
+# Each side's three shades, light to dark, and its teams.
+SIDES = {
+    "Blue": {"base": "Templates/Enemies/SoldierBlue",
+             "shades": [[0.35, 0.6, 1.0], [0.16, 0.38, 0.85], [0.08, 0.2, 0.5]]},
+    "Red": {"base": "Templates/Enemies/SoldierRed",
+            "shades": [[1.0, 0.42, 0.35], [0.82, 0.16, 0.14], [0.48, 0.08, 0.08]]},
+    "FFA": {"base": "Templates/Enemies/SoldierFFA",
+            "shades": [[1.0, 0.82, 0.3], [0.95, 0.6, 0.1], [0.6, 0.36, 0.05]]},
+}
+
+# The base soldier's body parts, which fall when it dies; the armour joins them.
+BODY_PARTS = ["Head", "Chest", "Hips", "ArmL", "ArmR", "LegL", "LegR"]
+
+# A side's two halves, one variant of each role with different guns; the free-for-all draws five.
+TEAM_HALVES = [[("Rifleman", "M4A1"), ("Gunner", "Hornet"), ("Stormer", "Breacher"), ("Marksman", "Scar20")],
+               [("Rifleman", "AK47"), ("Gunner", "Wasp"), ("Stormer", "Breacher"), ("Marksman", "AWP")]]
+SOLO_VARIANTS = [("Rifleman", "AK47"), ("Rifleman", "SG553"), ("Gunner", "Wasp"), ("Stormer", "Breacher"),
+                 ("Marksman", "Scar20")]
+
+
+def soldier_variant(side, role, weapon, shade_shift):
+    """A template instance of the side's soldier: the role's gun, tuning and armour, the armour in
+    the side's shades (turned by `shade_shift`, so that two variants of one role look apart)."""
+    spec = SOLDIER_ROLES[role]
+    shades = SIDES[side]["shades"]
+    armour = []
+    for name, primitive, position, size, multiplier, shade in spec["armour"]:
+        colour = shades[(shade + shade_shift) % len(shades)]
+        collider = {"type": "SphereCollider", "radius": 0.5} if primitive == "Sphere" else {"type": "BoxCollider"}
+        armour.append({
+            "name": name, "tag": "HitBox", "layer": 13, "position": position, "scale": size,
+            "components": [
+                {"type": "MeshRenderer", "primitive": primitive,
+                 "materials": [{"name": f"{side}{name}", "colors": {"_Color": colour + [1]}}]},
+                collider,
+                {"type": "Rigidbody", "isKinematic": True, "mass": 2},
+                {"type": "HitBox", "damageMultiplyer": multiplier, "myScript": "."},
+            ]})
+    gun = {"type": "GunScript", "currentWeapon": WEAPON_NUMBERS[weapon], "killType": KILL_TYPES[spec["killType"]]}
+    gun.update(spec["gun"])
+    return {
+        "template": SIDES[side]["base"],
+        "name": f"{side}{role}",
+        "components": [
+            {"type": "NavMeshAgent", "speed": spec["speed"]},
+            {"type": "BaseScript", "runSpeed": spec["runSpeed"], "sprintSpeed": spec["sprintSpeed"],
+             "minDistToTargetIfNotInCover": spec["closeIn"]},
+            gun,
+            {"type": "HealthScript", "health": spec["health"], "rigidbodies": BODY_PARTS + [a["name"] for a in armour]},
+        ],
+        "children": armour,
+    }
+
+
+def variant_name(side, role, weapon):
+    return f"{side}{role}{weapon}"
+
+
+def side_variants(side, halves):
+    return [(side, role, weapon) for half in halves for role, weapon in half]
+
+
+TEAM_GOOD_VARIANTS = side_variants("Blue", TEAM_HALVES)
+TEAM_BAD_VARIANTS = side_variants("Red", TEAM_HALVES)
+SOLO_VARIANT_LIST = side_variants("FFA", [SOLO_VARIANTS])
+TEAM_GOOD_TEMPLATES = [f"{TEMPLATE_PATH}/{variant_name(*v)}" for v in TEAM_GOOD_VARIANTS]
+TEAM_BAD_TEMPLATES = [f"{TEMPLATE_PATH}/{variant_name(*v)}" for v in TEAM_BAD_VARIANTS]
+SOLO_TEMPLATES = [f"{TEMPLATE_PATH}/{variant_name(*v)}" for v in SOLO_VARIANT_LIST]
+
+
+def write_soldier_variants():
+    """Writes every listed variant once; a second variant of a role on one side takes the next
+    shades. Returns the files written."""
+    TEMPLATES.mkdir(parents=True, exist_ok=True)
+    written = []
+    done = []
+    for side, role, weapon in TEAM_GOOD_VARIANTS + TEAM_BAD_VARIANTS + SOLO_VARIANT_LIST:
+        if (side, role, weapon) in done:
+            continue
+        shift = sum(1 for other in done if other[:2] == (side, role))
+        path = TEMPLATES / f"{variant_name(side, role, weapon)}.json"
+        path.write_text(json.dumps(soldier_variant(side, role, weapon, shift), indent=2) + "\n")
+        done.append((side, role, weapon))
+        written.append(path)
+    return written
+
 
 WARM_LAMP = [1.0, 0.85, 0.6]
 WORK_LAMP = [1.0, 0.95, 0.85]
@@ -298,6 +438,8 @@ LAYOUTS = [town_square, container_port, hill_fort, car_park]
 
 
 def main():
+    for path in write_soldier_variants():
+        print(f"wrote {path.relative_to(SCENES.parents[1])}")
     for layout in LAYOUTS:
         battle_map = layout()
         path = battle_map.write(SCENES)

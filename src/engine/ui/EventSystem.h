@@ -42,6 +42,8 @@ public:
     bool IsPointerOverUI(int pointerId);
     // The pointer's state; nullptr for a touch that is not down.
     const PointerEventData* pointer(int pointerId) const;
+    // Every pointer tracked: the touches that are down, and the mouse.
+    const std::map<int, PointerEventData>& pointers() const { return pointers_; }
 
     // A press and release at the centre of the element, or at a point. True when the element (or
     // one of its children) was what the press hit.

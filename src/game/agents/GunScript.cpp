@@ -22,6 +22,7 @@
 #include "game/enemies/TargetScript.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
+#include "game/progression/WeaponManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -252,10 +253,17 @@ engine::Routine GunScript::GrenadeCooldown()
     canThrowGrenade = true;
 }
 
+const WeaponItem* GunScript::CurrentWeaponItem() const
+{
+    const WeaponManager* catalogue = WeaponManager::Instance();
+    return catalogue ? catalogue->GetWeaponByNumber(currentWeapon) : nullptr;
+}
+
 void GunScript::Describe(engine::FieldList<GunScript> fields)
 {
     fields.Field("killType", &GunScript::killType)
         .Field("targetId", &GunScript::targetId)
+        .Field("currentWeapon", &GunScript::currentWeapon)
         .Field("bulletObject", &GunScript::bulletObject)
         .Field("bulletSpawn", &GunScript::bulletSpawn)
         .Field("bulletSound", &GunScript::bulletSound)

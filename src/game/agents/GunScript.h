@@ -19,6 +19,7 @@ namespace game {
 
 class BaseScript;
 class WeaponEffects;
+class WeaponItem;
 
 // The soldier agent's gun. Once the match is on (and, in a solo match, once it has a target) it
 // runs one firing cycle after another: now and then a grenade, then a volley of bursts at the
@@ -30,6 +31,9 @@ public:
 
     KillType killType = KillType::ShotGun;
     int targetId = 0;
+    // The weapon this gun stands for, by its catalogue number (the inventory's numbering): the
+    // killer card of the revival panel shows its name and picture. 0 for none.
+    int currentWeapon = 0;
 
     engine::Prefab bulletObject;
     engine::Ref<engine::Transform> bulletSpawn;
@@ -106,6 +110,9 @@ public:
     void ChangeTargets(engine::Transform* los, engine::Transform* target);
     bool IsFiring() const { return isFiring; }
     bool IsReloading() const { return isReloading; }
+    // The catalogue record of `currentWeapon`; nullptr without a catalogue or for a number it
+    // does not hold.
+    const WeaponItem* CurrentWeaponItem() const;
 
     // Whether the match lets a firing cycle start this frame.
     bool GateOpen() const;

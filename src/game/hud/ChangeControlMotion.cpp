@@ -9,6 +9,7 @@
 #include "game/archive/ArchiveData.h"
 #include "game/events/EventTriggerListener.h"
 #include "game/hud/SimpleHUD.h"
+#include "game/hud/TouchPad.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/InputControl.h"
@@ -126,6 +127,22 @@ void ChangeControlMotion::SelectHealth()
     RefreshCounts();
 }
 
+TouchPad* ChangeControlMotion::LookPad() const
+{
+    return rotatePad ? rotatePad->gameObject().GetComponent<TouchPad>() : nullptr;
+}
+
+void ChangeControlMotion::TouchPadSwipe(bool value)
+{
+    if (TouchPad* pad = LookPad()) pad->swipeIn = value;
+    if (fireBtnImage) fireBtnImage->raycastTarget = !value;
+}
+
+void ChangeControlMotion::TouchPadSwipeOut(bool value)
+{
+    if (TouchPad* pad = LookPad()) pad->swipeOut = value;
+}
+
 void ChangeControlMotion::ResetCrouch()
 {
     FindPlayer();
@@ -142,6 +159,7 @@ void ChangeControlMotion::Describe(engine::FieldList<ChangeControlMotion> fields
         .Field("grendaBtn", &ChangeControlMotion::grendaBtn)
         .Field("healthBtn", &ChangeControlMotion::healthBtn)
         .Field("crouchImg", &ChangeControlMotion::crouchImg)
+        .Field("fireBtnImage", &ChangeControlMotion::fireBtnImage)
         .Field("crouchOn", &ChangeControlMotion::crouchOn)
         .Field("crouchOff", &ChangeControlMotion::crouchOff)
         .Field("pickGrendaNum", &ChangeControlMotion::pickGrendaNum);

@@ -20,6 +20,7 @@ class FPSPlayer;
 class FPSRigidBodyWalker;
 class InputControl;
 class PlayerWeapons;
+class TouchPad;
 
 // The in-match touch control panel: the look pad covers the whole screen while a scoped weapon
 // is zoomed (and the movement stick goes away), the crouch button shows the posture, and the
@@ -40,6 +41,7 @@ public:
     engine::Ref<engine::Button> grendaBtn;
     engine::Ref<engine::Button> healthBtn;
     engine::Ref<engine::Image> crouchImg;
+    engine::Ref<engine::Image> fireBtnImage;
     engine::SpriteHandle crouchOn;
     engine::SpriteHandle crouchOff;
 
@@ -57,6 +59,11 @@ public:
     void selectGrende();
     // The medical-kit button: heals 50 with a kit in store.
     void SelectHealth();
+    // The look pad's swipe-in option; while it is on the fire button takes no touches, so that a
+    // finger there reaches the pad.
+    void TouchPadSwipe(bool value);
+    // The look pad's swipe-out option.
+    void TouchPadSwipeOut(bool value);
     // The player stands again (a revived player does not come back crouched).
     void ResetCrouch();
     void RefreshCounts();
@@ -73,6 +80,7 @@ private:
         engine::Vector2 anchoredPosition;
     };
     void FindPlayer();
+    TouchPad* LookPad() const;
     void SetScopeLayout(bool scope);
     engine::Routine RefreshCountsRegularly();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/agents/GunScript.h"
 #include "game/archive/ArchiveData.h"
 #include "game/effects/GameUtility.h"
 #include "game/events/EventTriggerListener.h"
@@ -53,6 +54,23 @@ engine::Text* TextOf(engine::Transform* transform)
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
 {
     if (object) object->SetActive(active);
+}
+
+// A weapon without its picture in the content shows none; whatever carries the image still works.
+void ShowWeaponPicture(engine::Image& image, const WeaponItem* weapon)
+{
+    std::string missing;
+    image.sprite = weapon && !weapon->shopGunSprite.empty() ? engine::Sprite::Load(weapon->shopGunSprite, missing)
+                                                            : engine::SpriteHandle();
+    // An image without a sprite would draw as a plain white block.
+    image.SetEnabled(static_cast<bool>(image.sprite));
+}
+
+// The weapon record of a fighter's gun, when its body carries one.
+const WeaponItem* CarriedWeapon(const PlayerData& fighter)
+{
+    const GunScript* gun = fighter.characterObj ? fighter.characterObj->GetComponent<GunScript>() : nullptr;
+    return gun ? gun->CurrentWeaponItem() : nullptr;
 }
 
 } // namespace
@@ -150,12 +168,7 @@ void SimpleHUD::UpdateWeaponTexts()
     const int position = std::clamp(PlayerWeaponsComponent->currentWeapon - 1, 0, last);
     if (position == shownWeaponPicture_) return;
     shownWeaponPicture_ = position;
-    const std::string& picture = catalogue->weapons[static_cast<std::size_t>(position)].shopGunSprite;
-    // A weapon without its picture in the content shows none; the button still works.
-    std::string missing;
-    clipWeaponImg->sprite = picture.empty() ? engine::SpriteHandle() : engine::Sprite::Load(picture, missing);
-    // An image without a sprite would draw as a plain white block.
-    clipWeaponImg->SetEnabled(static_cast<bool>(clipWeaponImg->sprite));
+    ShowWeaponPicture(*clipWeaponImg, &catalogue->weapons[static_cast<std::size_t>(position)]);
 }
 
 void SimpleHUD::SetBarWidth(engine::RectTransform* bar, float width)
@@ -330,8 +343,9 @@ void SimpleHUD::ShowKillerCard(int targetId)
     if (_killerName) _killerName->text = killer ? killer->name : "";
     if (_killerKillNum) _killerKillNum->text = killer ? std::to_string(killer->kills) : "";
     if (_killerDeathNum) _killerDeathNum->text = killer ? std::to_string(killer->deaths) : "";
-    if (_killerWeapon) _killerWeapon->text.clear();
-    if (_killerWeaponImg) _killerWeaponImg->sprite = engine::SpriteHandle();
+    const WeaponItem* weapon = killer ? CarriedWeapon(*killer) : nullptr;
+    if (_killerWeapon) _killerWeapon->text = weapon ? weapon->displayName : "";
+    if (_killerWeaponImg) ShowWeaponPicture(*_killerWeaponImg, weapon);
 }
 
 engine::Routine SimpleHUD::BattleRevivalCountdown()

@@ -1,12 +1,16 @@
 #include "HudScene.h"
 
+#include "engine/data/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "game/agents/GunScript.h"
 #include "game/archive/ArchiveData.h"
 #include "game/frontend/LoadingOnces.h"
 #include "game/hud/KillInfoTips.h"
 #include "game/match/GameController.h"
+#include "game/progression/WeaponManager.h"
 
 #include <string>
+#include <vector>
 
 namespace game::testing {
 namespace {
@@ -225,6 +229,60 @@ TEST_F(BattleHudTest, DyingEndsTheStreakSoTheNextKillCountsFromOne)
     player->hitPoints = 100.0f;
     hud->KillEvent();
     EXPECT_EQ(hud->_killText->text, "KILL x1");
+}
+
+// The killer card names the weapon of the killer's gun and shows its picture, and shows nothing of
+// a weapon when there is no gun, no record for its number or no picture for the record.
+TEST_F(BattleHudTest, TheKillerCardShowsTheWeaponOfTheKillersGun)
+{
+    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+    std::vector<WeaponItem> records(3);
+    records[0].displayName = "Viper9";
+    records[0].shopGunSprite = "UI/Common/White";
+    records[1].displayName = "Kukri";
+    records[2].displayName = "Ghost Gun";
+    records[2].shopGunSprite = "UI/Weapons/NoSuchPicture";
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].id = static_cast<int>(i) + 1;
+    WeaponManager catalogue(records);
+    hud->_killerWeapon = Label("KillerWeapon");
+    hud->_killerWeaponImg = engine::GameObject::Create("KillerWeaponImg", &hudObject->transform())
+                                ->AddComponent<engine::Image>();
+    StartHud();
+
+    struct Case {
+        const char* what;
+        int weaponNumber; // -1: the killer's body carries no gun
+        const char* name;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"a record with a picture", 1, "Viper9", true},
+        {"a record without a picture", 2, "Kukri", false},
+        {"a picture missing from the content", 3, "Ghost Gun", false},
+        {"no weapon on the gun", 0, "", false},
+        {"a number past the catalogue", 9, "", false},
+        {"no gun at all", -1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* body = engine::GameObject::Create("5");
+        body->SetActive(false);
+        if (c.weaponNumber >= 0) body->AddComponent<GunScript>()->currentWeapon = c.weaponNumber;
+        controller->all_players[5].characterObj = engine::Ref<engine::GameObject>(body);
+        hud->ShowRevivalPlane(5, [](bool) {});
+        EXPECT_EQ(hud->_killerName->text, "Bot5");
+        EXPECT_EQ(hud->_killerWeapon->text, c.name);
+        EXPECT_EQ(static_cast<bool>(hud->_killerWeaponImg->sprite), c.picture);
+        EXPECT_EQ(hud->_killerWeaponImg->enabled(), c.picture);
+        engine::GameObject::Destroy(body);
+        runtime.Tick();
+    }
+
+    // The previous killer's weapon does not stay on the card of a death without a killer.
+    controller->all_players[5].characterObj = {};
+    hud->ShowRevivalPlane(-1, [](bool) {});
+    EXPECT_EQ(hud->_killerWeapon->text, "");
+    EXPECT_FALSE(hud->_killerWeaponImg->sprite);
 }
 
 } // namespace

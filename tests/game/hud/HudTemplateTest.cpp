@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
@@ -76,6 +77,11 @@ TEST_F(HudTemplateTest, EveryPanelTheHudDrivesIsWiredAndTheModalOnesStartHidden)
     const ChangeControlMotion* controls = ChangeControlMotion::Instance;
     ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(controls->rotatePad && controls->moveControl && controls->grendaText && controls->healthText);
+    // The swipe-in option takes touches away from the fire button (the one firing "Fire").
+    ASSERT_TRUE(controls->fireBtnImage);
+    const TouchButton* fire = controls->fireBtnImage->gameObject().GetComponent<TouchButton>();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->buttonName, "Fire");
 }
 
 TEST_F(HudTemplateTest, EveryTouchInputHasItsControlAndStaysOnScreenAtOtherAspectRatios)

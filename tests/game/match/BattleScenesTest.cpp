@@ -10,9 +10,15 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/data/Instantiate.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameComponents.h"
+#include "game/agents/GunScript.h"
 #include "game/agents/CoverNodeScript.h"
+#include "game/enemies/HealthScript.h"
 #include "game/enemies/WaypointGroup.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/match/GameConfig.h"
@@ -20,14 +26,18 @@
 #include "game/match/GameController.h"
 #include "game/match/UIFinish.h"
 #include "game/player/FPSPlayer.h"
+#include "game/progression/WeaponManager.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace game::testing {
@@ -147,6 +157,64 @@ TEST_P(BattleScenesTest, BothFormsFindEnoughSpawnPointsOnTheNavigationMeshWithTh
 
 // What the agents use: cover nodes behind something solid and patrol routes they can walk, and
 // templates enough for every draw.
+// The draws without repetition have something to draw between: within each half of a side list
+// (and the free-for-all list) every soldier is a different variant, carrying a gun of the weapon
+// catalogue, and at least three kinds of gun and tuning; the armour shows the side's colour.
+void ExpectDifferentSoldiers(const GameController& battle)
+{
+    const std::vector<WeaponItem> catalogue = WeaponManager::LoadCatalogue();
+    struct List {
+        const char* what;
+        const std::vector<engine::Prefab>* templates;
+        std::size_t halves;
+        int colourChannel; // the strongest colour channel of the armour, -1 for any
+    };
+    for (const List& list : {List{"player's side", &battle.allTeamGoodList, 2, 2},
+                             List{"enemy side", &battle.allTeamBadList, 2, 0},
+                             List{"free-for-all", &battle.soloObjects, 1, -1}}) {
+        SCOPED_TRACE(list.what);
+        const std::size_t half = list.templates->size() / list.halves;
+        for (std::size_t start = 0; start + half <= list.templates->size(); start += half) {
+            std::set<std::string> variants;
+            std::set<std::tuple<int, int, float, float>> guns;
+            for (std::size_t i = start; i < start + half; ++i) {
+                const engine::Prefab& variant = (*list.templates)[i];
+                variants.insert(variant.path());
+                engine::GameObject* soldier = engine::Instantiate(variant);
+                ASSERT_NE(soldier, nullptr) << variant.path();
+                const GunScript* gun = soldier->GetComponent<GunScript>();
+                ASSERT_GE(gun->currentWeapon, 1) << variant.path();
+                ASSERT_LE(static_cast<std::size_t>(gun->currentWeapon), catalogue.size()) << variant.path();
+                EXPECT_TRUE(catalogue[static_cast<std::size_t>(gun->currentWeapon) - 1].isGun) << variant.path();
+                const HealthScript* health = soldier->GetComponent<HealthScript>();
+                guns.insert({gun->currentWeapon, gun->pelletsPerShot, gun->inaccuracy, health->health});
+                // Every piece of the body, armour too, falls when the soldier dies.
+                for (const engine::Rigidbody* body : soldier->GetComponentsInChildren<engine::Rigidbody>()) {
+                    EXPECT_TRUE(std::any_of(health->rigidbodies.begin(), health->rigidbodies.end(),
+                                            [body](const auto& listed) { return listed.get() == body; }))
+                        << variant.path() << ": " << body->gameObject().name() << " stays in the air";
+                }
+                int coloured = 0;
+                for (const engine::MeshRenderer* part : soldier->GetComponentsInChildren<engine::MeshRenderer>()) {
+                    if (part->sharedMaterials.empty() || !part->sharedMaterials.front()) continue;
+                    const engine::Color colour = part->sharedMaterials.front()->color();
+                    const float channels[] = {colour.r, colour.g, colour.b};
+                    for (int c = 0; c < 3 && list.colourChannel >= 0; ++c) {
+                        if (c != list.colourChannel) {
+                            EXPECT_GT(channels[list.colourChannel], channels[c]) << variant.path();
+                        }
+                    }
+                    ++coloured;
+                }
+                EXPECT_GE(coloured, 2) << variant.path() << " shows its armour";
+                engine::Object::DestroyImmediate(soldier);
+            }
+            EXPECT_EQ(variants.size(), half) << "a half repeats a soldier";
+            EXPECT_GE(guns.size(), std::min<std::size_t>(half, 3));
+        }
+    }
+}
+
 TEST_P(BattleScenesTest, CoverNodesAndPatrolRoutesAreOnTheMeshAndTheTemplateListsAreLongEnough)
 {
     GameController& battle = Load(GetParam().teamMap);
@@ -176,6 +244,7 @@ TEST_P(BattleScenesTest, CoverNodesAndPatrolRoutesAreOnTheMeshAndTheTemplateList
         for (const engine::Prefab& fighter : *list) EXPECT_TRUE(fighter);
     }
     EXPECT_GE(battle.soloObjects.size(), 5u);
+    ExpectDifferentSoldiers(battle);
     // The rig is first in the scene and brings the HUD and the battle's results panel.
     EXPECT_NE(SimpleHUD::Instance(), nullptr);
     const UIFinish* results = engine::GameObject::FindObjectOfType<UIFinish>(true);
