@@ -51,6 +51,7 @@ TEST_F(SoldierTemplatesTest, EverySideHasItsTeamsAndTheSameArmedSoldier)
         EXPECT_EQ(target->enemyTeamsIDs, c.enemies);
         EXPECT_EQ(soldier->GetComponent<HealthScript>()->isFriendly(0), c.friendlyToThePlayer);
         auto* gun = soldier->GetComponent<GunScript>();
+        EXPECT_EQ(gun->currentWeapon, 4) << "the killer card names its AK47";
         EXPECT_TRUE(gun->bulletObject);
         EXPECT_TRUE(gun->secondaryFireObject);
         EXPECT_NE(gun->bulletSpawn.get(), nullptr);
