@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the catalogue pictures that content/DataConfig names: a flat weapon silhouette for every
 record of WeaponItems.json (content/UI/Weapons/) and a portrait badge for every record of
-CharacterItems.json (content/UI/Characters/). Python 3 standard library only; run it from anywhere:
+CharacterItems.json (content/UI/Characters/); and the HUD's own marks (content/UI/HUD/). Python 3 standard library only; run it from anywhere:
 python3 tools/sprites/sprites.py
 The output is deterministic, so unchanged drawings give byte-identical files.
 """
@@ -442,10 +442,24 @@ def character_look(record):
 
 
 # ---------------------------------------------------------------------------------------------
+# HUD marks, drawn in white so that the image's colour tints them.
+
+def draw_damage_arrow():
+    """The damage-direction mark: an arrowhead pointing right, out from the screen's centre, as the
+    indicator turns it (its image is 40 x 60, pinned by its right edge)."""
+    c = Canvas((80, 120), 40)
+    c.polygon((255, 255, 255, 255), [(4, 4), (38, 30), (4, 56), (14, 30)])
+    return c.render(shadow=False)
+
+
+HUD_PICTURES = {"UI/HUD/DamageArrow": draw_damage_arrow}
+
+
+# ---------------------------------------------------------------------------------------------
 
 def write_picture(resource_path, png):
-    if not resource_path.startswith(("UI/Weapons/", "UI/Characters/")) or ".." in resource_path:
-        raise ValueError(f"picture path {resource_path!r} is outside UI/Weapons and UI/Characters")
+    if not resource_path.startswith(("UI/Weapons/", "UI/Characters/", "UI/HUD/")) or ".." in resource_path:
+        raise ValueError(f"picture path {resource_path!r} is outside UI/Weapons, UI/Characters and UI/HUD")
     target = CONTENT / (resource_path + ".png")
     target.parent.mkdir(parents=True, exist_ok=True)
     target.write_bytes(png)
@@ -467,6 +481,8 @@ def main():
         badge, headgear = character_look(record)
         _portrait(canvas, badge, HEADGEAR[headgear])
         written.append(write_picture(record["shopGunSprite"], canvas.render(shadow=False, clip_circle=BADGE)))
+    for path, draw in HUD_PICTURES.items():
+        written.append(write_picture(path, draw()))
     for path in written:
         print(path.relative_to(CONTENT.parent))
     return 0

@@ -37,6 +37,8 @@ protected:
             auto* tip = line->AddComponent<KillInfoTips>();
             tip->killerName = Label("Killer", &line->transform());
             tip->dieName = Label("Dier", &line->transform());
+            tip->killTypeImg = engine::GameObject::CreateWith<engine::RectTransform>("Type", &line->transform())
+                                    ->AddComponent<engine::Image>();
             lines.push_back(tip);
         }
         hud->revivalPlane = Panel("RevivalPlane");
@@ -124,6 +126,10 @@ TEST_F(BattleHudTest, KillFeedNamesAreBlueForThePlayersSideAndMarkThePlayer)
 
     hud->ShowKillerInfo(2, 7, KillType::Melee);
     EXPECT_TRUE(hud->killInfoList.empty()) << "with every line on screen the death is not shown";
+
+    // These lines have no kill-type pictures: they show the names alone, no block between them.
+    ASSERT_TRUE(lines[0]->killTypeImg);
+    EXPECT_FALSE(lines[0]->killTypeImg->enabled());
 
     runtime.RunFor(KillInfoTips::kShowTime + 0.1f);
     EXPECT_FALSE(lines[0]->gameObject().activeSelf());

@@ -66,6 +66,10 @@ TEST_F(HudTemplateTest, EveryPanelTheHudDrivesIsWiredAndTheModalOnesStartHidden)
     EXPECT_TRUE(hud->pickUpMessagePanel && hud->pickUpMessageCount && hud->_noBulletFirstPlane && hud->_noTimeFirstPlane);
     EXPECT_TRUE(hud->killInfoPlane && hud->miniMap && hud->_infoBtn);
     EXPECT_EQ(hud->killInfoList.size(), 4u);
+    for (const engine::Ref<KillInfoTips>& line : hud->killInfoList) {
+        ASSERT_EQ(line->typeImgList.size(), 5u) << "a picture for every kill type";
+        for (const engine::SpriteHandle& picture : line->typeImgList) EXPECT_TRUE(picture);
+    }
     for (const engine::Ref<engine::GameObject>& modal :
          {hud->revivalPlane, hud->revivalNormalPlane, hud->winEffect, hud->loseEffect, hud->_noBulletFirstPlane})
         EXPECT_FALSE(modal->activeSelf()) << modal->name();
