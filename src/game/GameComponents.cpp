@@ -54,6 +54,7 @@
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/DamageNumber.h"
 #include "game/weapons/WeaponBehavior.h"
+#include "game/weapons/WeaponPivot.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/ControllerScript.h"
 #include "game/enemies/HealthScript.h"
@@ -176,6 +177,7 @@ void RegisterGameComponents()
     registry.Register<ChangeControlMotion>("ChangeControlMotion");
     registry.Register<RanomPickUp>("RanomPickUp");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
+    registry.Register<WeaponPivot>("WeaponPivot");
     registry.Register<WeaponChooseItemInGame>("WeaponChooseItemInGame");
     registry.Register<CameraControl>("CameraControl");
     registry.Register<Ladder>("Ladder");

@@ -20,6 +20,7 @@
 #include "game/player/InputControl.h"
 #include "game/player/Ladder.h"
 #include "game/player/SmoothMouseLook.h"
+#include "game/weapons/WeaponPivot.h"
 #include "game/weapons/WeaponBehavior.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void FPSRigidBodyWalker::Start()
     player_ = gameObject().GetComponent<FPSPlayer>();
     look_ = engine::GameObject::FindObjectOfType<SmoothMouseLook>();
     cameraControl_ = engine::GameObject::FindObjectOfType<CameraControl>();
+    weaponPivot_ = gameObject().GetComponentInChildren<WeaponPivot>();
     // Without a body the walker only holds the movement state the weapon reads.
     if (!body_ || !capsule_) return;
     if (crouchingCapsuleHeight <= 2.0f * capsule_->radius() || crouchingCapsuleHeight > standingCapsuleheight) {
@@ -238,6 +240,7 @@ void FPSRigidBodyWalker::Jump()
 
     PlayAtCamera(jumpSnd);
     CameraTrigger("CamJump");
+    if (weaponPivot_) weaponPivot_->PlayJumpAnim();
     glm::vec3 velocity = body_->velocity();
     velocity.y = std::max(velocity.y, 0.0f);
     body_->SetVelocity(velocity);
@@ -295,6 +298,7 @@ void FPSRigidBodyWalker::ProbeGround()
     jumping = false;
     landStartTime = now;
     CameraTrigger("CamLand");
+    if (weaponPivot_) weaponPivot_->PlayLandAnim();
     // Measured to where the body comes to rest on the ground found, not to where a fast fall has
     // carried it within this step.
     const float restingHeight = hitGround ? hit.point.y + capsule_->height() * 0.5f : position.y;

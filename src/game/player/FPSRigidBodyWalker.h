@@ -21,6 +21,7 @@ class CameraControl;
 class FPSPlayer;
 class InputControl;
 class SmoothMouseLook;
+class WeaponPivot;
 
 // Drives the player's rigid body and capsule from the input: walking, crouching, jumping, landing
 // with fall damage, water and drowning, ladders; and holds the movement state the weapon reads.
@@ -202,6 +203,7 @@ private:
     engine::Ref<FPSPlayer> player_;
     engine::Ref<SmoothMouseLook> look_;
     engine::Ref<CameraControl> cameraControl_;
+    engine::Ref<WeaponPivot> weaponPivot_;
     engine::Ref<engine::Collider> water_;
     bool crouchHeld_ = false;
     bool sprintHeld_ = false;

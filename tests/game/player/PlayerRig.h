@@ -25,6 +25,7 @@
 #include "game/progression/equip.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
+#include "game/weapons/WeaponPivot.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ protected:
         inventory = root->AddComponent<PlayerWeapons>();
         for (int i = 0; i < 3; ++i) root->AddComponent<engine::AudioSource>()->playOnAwake = false;
         pivot = engine::GameObject::Create("WeaponPivot", &root->transform());
+        weaponMotion = pivot->AddComponent<WeaponPivot>();
         engine::Physics::SyncTransforms();
         runtime.Tick();
     }
@@ -165,6 +167,7 @@ protected:
     CameraControl* cameraControl = nullptr;
     PlayerWeapons* inventory = nullptr;
     engine::GameObject* pivot = nullptr;
+    WeaponPivot* weaponMotion = nullptr;
     WeaponBehavior* weapon = nullptr;
 };
 
