@@ -1,11 +1,16 @@
 #include "game/weapons/WeaponScene.h"
 
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/effects/PelObjectPool.h"
 #include "game/effects/ShellEjection.h"
+
+#include <filesystem>
 
 namespace game::testing {
 namespace {
@@ -94,6 +99,23 @@ TEST_F(WeaponTest, ShellsAreEjectedFromThePoolAndReturnAfterTheirDuration)
     EXPECT_FALSE(life->parentState) << "released from the weapon";
     runtime.RunFor(2.0f);
     EXPECT_FALSE(ejected->activeSelf());
+}
+
+// Shells are for the eye: the game's shell bounces off the world but never touches the player's
+// body or hit volume (it would shove the player and sway the match) nor other shells.
+TEST_F(WeaponTest, TheGamesShellsNeverTouchThePlayerOrEachOther)
+{
+    const std::filesystem::path previousRoot = engine::Resources::root();
+    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+    const engine::Prefab prefab = engine::Resources::LoadPrefab("Templates/Effects/Shell");
+    engine::Resources::SetRoot(previousRoot);
+    ASSERT_TRUE(prefab);
+    const int layer = engine::Instantiate(prefab)->layer();
+    Settle();
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(8, layer)) << "the player's body";
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(11, layer)) << "the player's hit volume";
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(layer, layer));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, layer)) << "it still lands on the floor";
 }
 
 } // namespace
