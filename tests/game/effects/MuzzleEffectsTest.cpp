@@ -108,9 +108,9 @@ TEST_F(WeaponTest, TheGamesShellsNeverTouchThePlayerOrEachOther)
     const std::filesystem::path previousRoot = engine::Resources::root();
     engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
     const engine::Prefab prefab = engine::Resources::LoadPrefab("Templates/Effects/Shell");
+    const int layer = prefab ? engine::Instantiate(prefab)->layer() : -1;
     engine::Resources::SetRoot(previousRoot);
     ASSERT_TRUE(prefab);
-    const int layer = engine::Instantiate(prefab)->layer();
     Settle();
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(8, layer)) << "the player's body";
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(11, layer)) << "the player's hit volume";
