@@ -30,6 +30,11 @@ constexpr int kTriggerFlag = 2;
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
 constexpr float kSlidingSpeed = 0.05f;
+// Bullet's contacts slowly spin up a capsule lying on a surface until it rolls at the top angular
+// speed for good, so a fallen limb would never come to rest nor sleep. A rolling resistance of this
+// much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
+// spheres and boxes need none.
+constexpr float kCapsuleRollingResistance = 0.1f;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
@@ -80,6 +85,12 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
     return btVector3(0, 0, 0);
 }
 
+float RollingResistance(const ColliderEntry& entry)
+{
+    if (entry.shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return 0.0f;
+    return kCapsuleRollingResistance * static_cast<const btCapsuleShape&>(*entry.shape).getRadius();
+}
+
 // Bullet asks every time it adds or refreshes a contact point of our objects: the pair's friction
 // and bounce from the two colliders' materials (static friction while the contact holds).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -98,6 +109,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         sliding ? PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine)
                 : PhysicMaterial::Combine(ma.staticFriction, ma.frictionCombine, mb.staticFriction, mb.frictionCombine);
     point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    point.m_combinedRollingFriction = RollingResistance(*a) + RollingResistance(*b);
     return true;
 }
 
