@@ -964,16 +964,27 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
     std::vector<std::pair<PairKey, Contact>> exits;
     for (auto& [key, contact] : pairs_)
         if (!current.contains(key)) exits.emplace_back(key, std::move(contact));
+    // The points go out with this step's deliveries; the pairs kept for the next step need none
+    // (an exit carries no points).
     std::vector<std::pair<PairKey, Phase>> ongoing;
-    for (const auto& [key, contact] : current) ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+    std::vector<std::vector<ContactPoint>> points;
+    ongoing.reserve(current.size());
+    points.reserve(current.size());
+    for (auto& [key, contact] : current) {
+        ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+        points.push_back(std::move(contact.points));
+        contact.points.clear();
+    }
     pairs_ = std::move(current);
 
-    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
     // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
-    for (const auto& [key, phase] : ongoing) {
+    for (std::size_t i = 0; i < ongoing.size(); ++i) {
+        const auto& [key, phase] = ongoing[i];
         const auto found = pairs_.find(key);
         if (found == pairs_.end()) continue;
-        const Contact contact = found->second;
+        Contact contact{found->second.a, found->second.b, std::move(points[i]), found->second.impulse,
+                        found->second.relativeVelocity};
         Deliver(phase, key, contact);
     }
 }
@@ -990,7 +1001,7 @@ void PhysicsWorld::DeliverExitsOf(const Collider& collider)
             ++it;
         }
     }
-    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 
 namespace {
@@ -1023,7 +1034,7 @@ void Send(Collider& receiver, const char* callbackName, const Call& call)
     }
 }
 
-Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& points, const glm::vec3& relativeVelocity,
+Collision CollisionFor(const Collider& other, std::vector<ContactPoint> points, const glm::vec3& relativeVelocity,
                        const glm::vec3& impulse)
 {
     Collision collision;
@@ -1031,7 +1042,7 @@ Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& p
     collision.rigidbody = other.attachedRigidbody();
     collision.gameObject = &other.gameObject();
     collision.transform = &other.transform();
-    collision.contacts = points;
+    collision.contacts = std::move(points);
     collision.relativeVelocity = relativeVelocity;
     collision.impulse = impulse;
     return collision;
@@ -1039,13 +1050,14 @@ Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& p
 
 } // namespace
 
-void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& contact)
+void PhysicsWorld::Deliver(Phase phase, const PairKey& key, Contact& contact)
 {
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     const auto index = static_cast<std::size_t>(phase);
-    const Ref<Collider> a = contact.a;
-    const Ref<Collider> b = contact.b;
+    // The contact is the caller's own copy: callbacks ending pairs leave it alone.
+    const Ref<Collider>& a = contact.a;
+    const Ref<Collider>& b = contact.b;
     if (!a || !b) return;
 
     if (key.trigger) {
@@ -1064,20 +1076,21 @@ void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& conta
         else if (phase == Phase::Stay) behaviour.OnCollisionStay(collision);
         else behaviour.OnCollisionExit(collision);
     };
-    const std::vector<ContactPoint> none;
     const bool exiting = phase == Phase::Exit;
-    const Collision forA = CollisionFor(*b, exiting ? none : contact.points, contact.relativeVelocity, contact.impulse);
-    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
-    if (!a || !b) return;
-    std::vector<ContactPoint> flipped;
+    std::vector<ContactPoint> pointsForA, pointsForB;
     if (!exiting) {
+        pointsForB.reserve(contact.points.size());
         for (ContactPoint point : contact.points) {
             point.normal = -point.normal;
             std::swap(point.thisCollider, point.otherCollider);
-            flipped.push_back(point);
+            pointsForB.push_back(point);
         }
+        pointsForA = std::move(contact.points);
     }
-    const Collision forB = CollisionFor(*a, flipped, -contact.relativeVelocity, -contact.impulse);
+    const Collision forA = CollisionFor(*b, std::move(pointsForA), contact.relativeVelocity, contact.impulse);
+    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
+    if (!a || !b) return;
+    const Collision forB = CollisionFor(*a, std::move(pointsForB), -contact.relativeVelocity, -contact.impulse);
     Send(*b, kCollisionNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, forB); });
 }
 
