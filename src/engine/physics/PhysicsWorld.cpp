@@ -30,6 +30,10 @@ constexpr int kTriggerFlag = 2;
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
 constexpr float kSlidingSpeed = 0.05f;
+// The limbs of walking fighters move a little every step. The broadphase keeps each box this much
+// of its half size ahead of it in the direction it last moved, so that most steps leave the box
+// inside and cost neither a tree update nor a search for new pairs.
+constexpr float kBroadphaseLookAhead = 0.88f;
 // Bullet's contacts slowly spin up a capsule lying on a surface until it rolls at the top angular
 // speed for good, so a fallen limb would never come to rest nor sleep. A rolling resistance of this
 // much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
@@ -304,6 +308,7 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<LayerFilter>(*this))
 {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    broadphase_->setVelocityPrediction(kBroadphaseLookAhead);
     world_->setGravity(ToBt(gravity_));
     // Static colliders sleep and are refreshed by hand when their transforms move.
     world_->setForceUpdateAllAabbs(false);
