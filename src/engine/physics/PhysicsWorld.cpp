@@ -1015,14 +1015,17 @@ namespace {
 // another (the parent of a compound body).
 std::vector<Ref<Behaviour>> Receivers(Collider& collider)
 {
+    const GameObject& own = collider.gameObject();
+    const Rigidbody* rigidbody = collider.attachedRigidbody();
+    const GameObject* bodyObject = rigidbody && &rigidbody->gameObject() != &own ? &rigidbody->gameObject() : nullptr;
     std::vector<Ref<Behaviour>> receivers;
+    receivers.reserve(own.components().size() + (bodyObject ? bodyObject->components().size() : 0));
     const auto addFrom = [&](const GameObject& object) {
         for (const auto& component : object.components())
             if (Behaviour* behaviour = component->AsBehaviour()) receivers.emplace_back(behaviour);
     };
-    addFrom(collider.gameObject());
-    if (const Rigidbody* rigidbody = collider.attachedRigidbody(); rigidbody && &rigidbody->gameObject() != &collider.gameObject())
-        addFrom(rigidbody->gameObject());
+    addFrom(own);
+    if (bodyObject) addFrom(*bodyObject);
     return receivers;
 }
 
