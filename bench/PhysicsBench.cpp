@@ -2,6 +2,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -173,5 +174,78 @@ void StepWithWalkingLimbs(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(StepWithWalkingLimbs)->Arg(8)->Arg(30);
+
+// The seven limbs of a fighter as loose bodies, standing where the fighter stood.
+struct Limb {
+    const char* name;
+    glm::vec3 position;
+    enum { Sphere, Box, Capsule } kind;
+    glm::vec3 size; // box size; sphere and capsule: x radius, y height
+};
+constexpr Limb kLimbs[] = {
+    {"Head", {0.0f, 1.68f, 0.05f}, Limb::Sphere, {0.15f, 0.0f, 0.0f}},
+    {"Chest", {0.0f, 1.3f, 0.0f}, Limb::Box, {0.46f, 0.46f, 0.26f}},
+    {"Hips", {0.0f, 0.98f, 0.0f}, Limb::Box, {0.38f, 0.22f, 0.24f}},
+    {"ArmL", {-0.32f, 1.3f, 0.15f}, Limb::Capsule, {0.07f, 0.65f, 0.0f}},
+    {"ArmR", {0.32f, 1.3f, 0.15f}, Limb::Capsule, {0.07f, 0.65f, 0.0f}},
+    {"LegL", {-0.12f, 0.45f, 0.0f}, Limb::Capsule, {0.09f, 0.9f, 0.0f}},
+    {"LegR", {0.12f, 0.45f, 0.0f}, Limb::Capsule, {0.09f, 0.9f, 0.0f}},
+};
+
+std::vector<engine::Transform*> AddFighter(const glm::vec3& at, bool kinematic)
+{
+    engine::GameObject* fighter = engine::GameObject::Create("Fighter");
+    fighter->transform().SetPosition(at);
+    std::vector<engine::Transform*> limbs;
+    for (const Limb& limb : kLimbs) {
+        engine::GameObject* part = engine::GameObject::Create(limb.name, &fighter->transform());
+        part->SetLayer(13);
+        part->transform().SetLocalPosition(limb.position);
+        if (limb.kind == Limb::Sphere) {
+            part->AddComponent<engine::SphereCollider>()->SetRadius(limb.size.x);
+        } else if (limb.kind == Limb::Box) {
+            part->AddComponent<engine::BoxCollider>()->SetSize(limb.size);
+        } else {
+            auto* capsule = part->AddComponent<engine::CapsuleCollider>();
+            capsule->SetRadius(limb.size.x);
+            capsule->SetHeight(limb.size.y);
+        }
+        auto* body = part->AddComponent<engine::Rigidbody>();
+        body->SetMass(5.0f);
+        body->SetIsKinematic(kinematic);
+        limbs.push_back(&part->transform());
+    }
+    return limbs;
+}
+
+// A battle's late phase: corpses that fell as loose limbs a while ago lie about a floor among the
+// level's props while fighters walk past them, one physics step.
+void StepWithCorpsesAndFighters(benchmark::State& state)
+{
+    Scene scene;
+    engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({120, 1, 120});
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> across(-45.0f, 45.0f);
+    for (int i = 0; i < state.range(0); ++i) AddFighter({across(random), 0.0f, across(random)}, false);
+    std::vector<engine::Transform*> walkers, limbs;
+    for (int i = 0; i < state.range(1); ++i) {
+        const std::vector<engine::Transform*> fighter = AddFighter({across(random), 0.0f, across(random)}, true);
+        walkers.push_back(fighter.front()->parent());
+        limbs.insert(limbs.end(), fighter.begin(), fighter.end());
+    }
+    for (int i = 0; i < 600; ++i) scene.runtime.Tick(); // ten seconds for the corpses to fall and settle
+    int frame = 0;
+    for (auto _ : state) {
+        const float swing = std::sin(static_cast<float>(++frame) * 0.2f) * 30.0f;
+        for (engine::Transform* walker : walkers) walker->Translate({0.0f, 0.0f, 0.02f});
+        for (engine::Transform* limb : limbs) limb->SetLocalEulerAngles({swing, 0.0f, 0.0f});
+        scene.runtime.Tick();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(StepWithCorpsesAndFighters)->Args({20, 8});
 
 } // namespace

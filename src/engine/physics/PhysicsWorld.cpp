@@ -30,6 +30,15 @@ constexpr int kTriggerFlag = 2;
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
 constexpr float kSlidingSpeed = 0.05f;
+// The limbs of walking fighters move a little every step. The broadphase keeps each box this much
+// of its half size ahead of it in the direction it last moved, so that most steps leave the box
+// inside and cost neither a tree update nor a search for new pairs.
+constexpr float kBroadphaseLookAhead = 0.88f;
+// Bullet's contacts slowly spin up a capsule lying on a surface until it rolls at the top angular
+// speed for good, so a fallen limb would never come to rest nor sleep. A rolling resistance of this
+// much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
+// spheres and boxes need none.
+constexpr float kCapsuleRollingResistance = 0.1f;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
@@ -80,6 +89,12 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
     return btVector3(0, 0, 0);
 }
 
+float RollingResistance(const ColliderEntry& entry)
+{
+    if (entry.shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return 0.0f;
+    return kCapsuleRollingResistance * static_cast<const btCapsuleShape&>(*entry.shape).getRadius();
+}
+
 // Bullet asks every time it adds or refreshes a contact point of our objects: the pair's friction
 // and bounce from the two colliders' materials (static friction while the contact holds).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -98,6 +113,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         sliding ? PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine)
                 : PhysicMaterial::Combine(ma.staticFriction, ma.frictionCombine, mb.staticFriction, mb.frictionCombine);
     point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    point.m_combinedRollingFriction = RollingResistance(*a) + RollingResistance(*b);
     return true;
 }
 
@@ -292,6 +308,7 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<LayerFilter>(*this))
 {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    broadphase_->setVelocityPrediction(kBroadphaseLookAhead);
     world_->setGravity(ToBt(gravity_));
     // Static colliders sleep and are refreshed by hand when their transforms move.
     world_->setForceUpdateAllAabbs(false);
@@ -952,16 +969,27 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
     std::vector<std::pair<PairKey, Contact>> exits;
     for (auto& [key, contact] : pairs_)
         if (!current.contains(key)) exits.emplace_back(key, std::move(contact));
+    // The points go out with this step's deliveries; the pairs kept for the next step need none
+    // (an exit carries no points).
     std::vector<std::pair<PairKey, Phase>> ongoing;
-    for (const auto& [key, contact] : current) ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+    std::vector<std::vector<ContactPoint>> points;
+    ongoing.reserve(current.size());
+    points.reserve(current.size());
+    for (auto& [key, contact] : current) {
+        ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+        points.push_back(std::move(contact.points));
+        contact.points.clear();
+    }
     pairs_ = std::move(current);
 
-    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
     // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
-    for (const auto& [key, phase] : ongoing) {
+    for (std::size_t i = 0; i < ongoing.size(); ++i) {
+        const auto& [key, phase] = ongoing[i];
         const auto found = pairs_.find(key);
         if (found == pairs_.end()) continue;
-        const Contact contact = found->second;
+        Contact contact{found->second.a, found->second.b, std::move(points[i]), found->second.impulse,
+                        found->second.relativeVelocity};
         Deliver(phase, key, contact);
     }
 }
@@ -978,7 +1006,7 @@ void PhysicsWorld::DeliverExitsOf(const Collider& collider)
             ++it;
         }
     }
-    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 
 namespace {
@@ -987,14 +1015,17 @@ namespace {
 // another (the parent of a compound body).
 std::vector<Ref<Behaviour>> Receivers(Collider& collider)
 {
+    const GameObject& own = collider.gameObject();
+    const Rigidbody* rigidbody = collider.attachedRigidbody();
+    const GameObject* bodyObject = rigidbody && &rigidbody->gameObject() != &own ? &rigidbody->gameObject() : nullptr;
     std::vector<Ref<Behaviour>> receivers;
+    receivers.reserve(own.components().size() + (bodyObject ? bodyObject->components().size() : 0));
     const auto addFrom = [&](const GameObject& object) {
         for (const auto& component : object.components())
             if (Behaviour* behaviour = component->AsBehaviour()) receivers.emplace_back(behaviour);
     };
-    addFrom(collider.gameObject());
-    if (const Rigidbody* rigidbody = collider.attachedRigidbody(); rigidbody && &rigidbody->gameObject() != &collider.gameObject())
-        addFrom(rigidbody->gameObject());
+    addFrom(own);
+    if (bodyObject) addFrom(*bodyObject);
     return receivers;
 }
 
@@ -1011,7 +1042,7 @@ void Send(Collider& receiver, const char* callbackName, const Call& call)
     }
 }
 
-Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& points, const glm::vec3& relativeVelocity,
+Collision CollisionFor(const Collider& other, std::vector<ContactPoint> points, const glm::vec3& relativeVelocity,
                        const glm::vec3& impulse)
 {
     Collision collision;
@@ -1019,7 +1050,7 @@ Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& p
     collision.rigidbody = other.attachedRigidbody();
     collision.gameObject = &other.gameObject();
     collision.transform = &other.transform();
-    collision.contacts = points;
+    collision.contacts = std::move(points);
     collision.relativeVelocity = relativeVelocity;
     collision.impulse = impulse;
     return collision;
@@ -1027,13 +1058,14 @@ Collision CollisionFor(const Collider& other, const std::vector<ContactPoint>& p
 
 } // namespace
 
-void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& contact)
+void PhysicsWorld::Deliver(Phase phase, const PairKey& key, Contact& contact)
 {
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     const auto index = static_cast<std::size_t>(phase);
-    const Ref<Collider> a = contact.a;
-    const Ref<Collider> b = contact.b;
+    // The contact is the caller's own copy: callbacks ending pairs leave it alone.
+    const Ref<Collider>& a = contact.a;
+    const Ref<Collider>& b = contact.b;
     if (!a || !b) return;
 
     if (key.trigger) {
@@ -1052,20 +1084,21 @@ void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& conta
         else if (phase == Phase::Stay) behaviour.OnCollisionStay(collision);
         else behaviour.OnCollisionExit(collision);
     };
-    const std::vector<ContactPoint> none;
     const bool exiting = phase == Phase::Exit;
-    const Collision forA = CollisionFor(*b, exiting ? none : contact.points, contact.relativeVelocity, contact.impulse);
-    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
-    if (!a || !b) return;
-    std::vector<ContactPoint> flipped;
+    std::vector<ContactPoint> pointsForA, pointsForB;
     if (!exiting) {
+        pointsForB.reserve(contact.points.size());
         for (ContactPoint point : contact.points) {
             point.normal = -point.normal;
             std::swap(point.thisCollider, point.otherCollider);
-            flipped.push_back(point);
+            pointsForB.push_back(point);
         }
+        pointsForA = std::move(contact.points);
     }
-    const Collision forB = CollisionFor(*a, flipped, -contact.relativeVelocity, -contact.impulse);
+    const Collision forA = CollisionFor(*b, std::move(pointsForA), contact.relativeVelocity, contact.impulse);
+    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
+    if (!a || !b) return;
+    const Collision forB = CollisionFor(*a, std::move(pointsForB), -contact.relativeVelocity, -contact.impulse);
     Send(*b, kCollisionNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, forB); });
 }
 

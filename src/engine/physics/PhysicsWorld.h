@@ -123,7 +123,7 @@ private:
     void CollectContacts(std::map<PairKey, Contact>& current);
     void DeliverContacts(std::map<PairKey, Contact> current);
     void DeliverExitsOf(const Collider& collider);
-    void Deliver(Phase phase, const PairKey& key, const Contact& contact);
+    void Deliver(Phase phase, const PairKey& key, Contact& contact);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

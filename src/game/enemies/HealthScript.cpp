@@ -216,6 +216,9 @@ void HealthScript::DeathCheck()
 {
     KillAI();
     if (myAIBaseScript) myAIBaseScript->KillAI();
+    // The brain's behaviours take aim once more as they end; a body still turning to its target
+    // would carry the ragdoll round with it, and the limbs could never come to rest.
+    if (rotateToAimGunScript) rotateToAimGunScript->SetEnabled(false);
     SetEnabled(false);
 }
 

@@ -215,6 +215,36 @@ TEST_F(RigidbodyTest, SleepingBodiesStayUntilWoken)
     EXPECT_FALSE(body->IsSleeping());
 }
 
+TEST_F(RigidbodyTest, BodiesLyingOnTheFloorComeToRestAndFallAsleep)
+{
+    MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    // A capsule on its side with a push to roll, one without, a sphere and a box, as the limbs of
+    // a fallen body land.
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* limb = GameObject::Create("Limb");
+        limb->transform().SetPosition({static_cast<float>(i) * 3.0f, 0.3f, 0});
+        auto* capsule = limb->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.07f);
+        capsule->SetHeight(0.65f);
+        capsule->SetDirection(0);
+        bodies.push_back(AddBody(*capsule));
+        bodies.back()->SetMass(5.0f);
+    }
+    bodies[0]->SetAngularVelocity({2, 0, 0});
+    bodies.push_back(AddBody(*MakeSphere("Head", {6, 0.3f, 0}, 0.15f)));
+    bodies.push_back(AddBody(*MakeBox("Chest", {9, 0.4f, 0}, {0.46f, 0.46f, 0.26f})));
+    Steps(500);
+    for (const Rigidbody* body : bodies) {
+        SCOPED_TRACE(body->gameObject().name());
+        EXPECT_TRUE(body->IsSleeping());
+        EXPECT_LT(glm::length(glm::vec3(body->angularVelocity())), 0.01f);
+        EXPECT_GT(body->transform().position().y, 0.0f);
+    }
+    // The pushed capsule rolled on a little, but not away.
+    EXPECT_LT(bodies[0]->transform().position().z, 1.0f);
+}
+
 TEST_F(RigidbodyTest, ChildCollidersMakeOneCompoundBodyWithAVolumeWeightedCentre)
 {
     GameObject* root = GameObject::Create("Cart");

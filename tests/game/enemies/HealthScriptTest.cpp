@@ -4,6 +4,7 @@
 #include "engine/data/Prefab.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
+#include "game/agents/RotateToAimGunScript.h"
 #include "game/pickups/WeaponPickup.h"
 
 namespace game::testing {
@@ -250,6 +251,29 @@ TEST_F(HealthScriptTest, AHeavyHitStaggersAtMostOncePerPause)
     EXPECT_FLOAT_EQ(soldier.health->timeTillNextStagger, soldier.health->timeBetweenNextStaggers);
     runtime.RunFor(1.6f);
     EXPECT_FALSE(brain->isStaggered);
+}
+
+TEST_F(HealthScriptTest, ABodyKilledWhileReelingNoLongerTurnsToItsTarget)
+{
+    Soldier soldier = MakeSoldier();
+    auto* brain = soldier.root->GetComponent<BaseScript>();
+    auto* aim = soldier.root->AddComponent<RotateToAimGunScript>();
+    brain->rotateToAimGunScript = aim;
+    soldier.health->rotateToAimGunScript = aim;
+    aim->lookTarget = &engine::GameObject::Create("Enemy")->transform();
+    aim->lookTarget->SetPosition({10, 0, 0});
+    soldier.health->canStagger = true;
+    soldier.health->staggerOdds = 1.0f;
+    soldier.health->timeTillNextStagger = -1.0f;
+    soldier.chest->Damage(5.0f, 0, KillType::ShotGun);
+    ASSERT_TRUE(brain->isStaggered);
+
+    // Ending the stagger on death takes aim again; the ragdoll must not be carried round.
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    EXPECT_FALSE(aim->enabled());
+    const glm::quat facing = soldier.root->transform().rotation();
+    runtime.RunFor(0.5f);
+    EXPECT_EQ(glm::quat(soldier.root->transform().rotation()), facing);
 }
 
 } // namespace
