@@ -123,7 +123,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = component->template As<T>()) return typed;
     return nullptr;
 }
 
@@ -132,7 +132,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (auto* typed = component->template As<T>()) found.push_back(typed);
     return found;
 }
 
@@ -141,7 +141,7 @@ void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive,
 {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->template As<T>()) {
             found.push_back(typed);
             if (firstOnly) return;
         }
@@ -189,7 +189,8 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive)
 {
     std::vector<T*> found;
     for (GameObject* object : AllObjects(includeInactive))
-        for (T* typed : object->GetComponents<T>()) found.push_back(typed);
+        for (const auto& component : object->components_)
+            if (T* typed = component->template As<T>()) found.push_back(typed);
     return found;
 }
 
