@@ -279,6 +279,9 @@ TEST_F(LifecycleTest, LookupsByTypeFindBasesInterfacesAndDerivedTypesAlike)
         EXPECT_EQ(heavy->GetComponents<Behaviour>().size(), 2u);
         EXPECT_EQ(GameObject::FindObjectsOfType<Aimable>().size(), 2u);
         EXPECT_EQ(GameObject::FindObjectsOfType<HeavyTurret>(), (std::vector<HeavyTurret*>{heavyTurret}));
+        const auto [turrets, recorders] = GameObject::FindObjectsOfTypes<Turret, Recorder>();
+        EXPECT_EQ(turrets, (std::vector<Turret*>{lightTurret, heavyTurret})) << "in hierarchy order";
+        EXPECT_EQ(recorders.size(), 1u);
     }
 }
 
