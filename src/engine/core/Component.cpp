@@ -4,12 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace engine {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+int Component::IndexOfType(const std::type_info& type)
+{
+    static std::unordered_map<std::type_index, int> indices;
+    return indices.try_emplace(type, static_cast<int>(indices.size())).first->second;
+}
 
 void Component::DestroyNow()
 {

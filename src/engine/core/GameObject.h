@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // FindObjectsOfType for several types in one walk over the objects: a list for each type.
+    template <class... T>
+    static std::tuple<std::vector<T*>...> FindObjectsOfTypes(bool includeInactive = false);
     // Every object of every loaded scene, depth first in hierarchy order.
     static std::vector<GameObject*> AllObjects(bool includeInactive = false);
 
@@ -123,7 +127,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = component->template As<T>()) return typed;
     return nullptr;
 }
 
@@ -132,7 +136,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (auto* typed = component->template As<T>()) found.push_back(typed);
     return found;
 }
 
@@ -141,7 +145,7 @@ void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive,
 {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->template As<T>()) {
             found.push_back(typed);
             if (firstOnly) return;
         }
@@ -187,9 +191,21 @@ T* GameObject::FindObjectOfType(bool includeInactive)
 template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive)
 {
-    std::vector<T*> found;
-    for (GameObject* object : AllObjects(includeInactive))
-        for (T* typed : object->GetComponents<T>()) found.push_back(typed);
+    return std::get<0>(FindObjectsOfTypes<T>(includeInactive));
+}
+
+template <class... T>
+std::tuple<std::vector<T*>...> GameObject::FindObjectsOfTypes(bool includeInactive)
+{
+    std::tuple<std::vector<T*>...> found;
+    for (GameObject* object : AllObjects(includeInactive)) {
+        for (const auto& component : object->components_) {
+            const auto collect = [&]<class Wanted>(std::vector<Wanted*>& list) {
+                if (Wanted* typed = component->template As<Wanted>()) list.push_back(typed);
+            };
+            (collect(std::get<std::vector<T*>>(found)), ...);
+        }
+    }
     return found;
 }
 

@@ -33,10 +33,27 @@ namespace {
 // smoothly into the goal, so they approach it without ever quite touching it.
 constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxStraightPath = 256;
+// Covers the rounding of a measured way that runs nearly straight.
+constexpr float kStraightLineSlack = 1e-3f;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+// Corners can lead onto a link only when the corridor runs through one; walking the corridor's
+// polygons is far cheaper than finding its corners.
+bool CorridorCrossesLink(const dtPathCorridor& corridor, const dtNavMesh& mesh)
+{
+    const dtPolyRef* path = corridor.getPath();
+    for (int i = 0; i < corridor.getPathCount(); ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh.getTileAndPolyByRef(path[i], &tile, &poly)) ||
+            poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
+            return true;
+    }
+    return false;
+}
 
 dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed)
 {
@@ -411,7 +428,8 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 void NavigationSystem::TryEnterLink(NavMeshAgent& agent, float deltaTime)
 {
     dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
-    if (crowdAgent->state != DT_CROWDAGENT_STATE_WALKING || crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID)
+    if (crowdAgent->state != DT_CROWDAGENT_STATE_WALKING || crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        !CorridorCrossesLink(crowdAgent->corridor, mesh_->detourMesh()))
         return;
     std::array<float, DT_CROWDAGENT_MAX_CORNERS * 3> corners{};
     std::array<unsigned char, DT_CROWDAGENT_MAX_CORNERS> flags{};
@@ -477,7 +495,12 @@ void NavigationSystem::CheckArrival(NavMeshAgent& agent)
     const bool cornersReachGoal =
         crowdAgent->ncorners == 0 || (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END);
     if (!cornersReachGoal) return;
-    if (RemainingDistance(agent) > std::max(agent.stoppingDistance, kArrivalTolerance)) return;
+    const float arrivalDistance = std::max(agent.stoppingDistance, kArrivalTolerance);
+    // The way along the corridor is never shorter than the straight line to its end, so an agent
+    // clearly farther than that is not there yet, and the corridor need not be measured.
+    const float straightLine = glm::distance(ToVec(crowdAgent->npos), ToVec(crowdAgent->corridor.getTarget()));
+    if (straightLine > arrivalDistance + kStraightLineSlack) return;
+    if (RemainingDistance(agent) > arrivalDistance) return;
     // Braking has left little speed; the crowd takes the rest off within the acceleration.
     agent.arrived_ = true;
     Halt(agent);

@@ -185,10 +185,11 @@ void Autopilot::ListEnemies()
     };
     // In a battle the controller knows the sides: team-mates are never targets.
     const GameController* battle = GameController::instance;
-    for (HealthScript* soldier : engine::GameObject::FindObjectsOfType<HealthScript>())
+    const auto [soldiers, zombies] = engine::GameObject::FindObjectsOfTypes<HealthScript, CharacterDamage>();
+    for (HealthScript* soldier : soldiers)
         if (soldier->health > 0.0f && (!battle || battle->IsEnemyOfPlayer(soldier->gameObject())))
             add(soldier->gameObject());
-    for (CharacterDamage* zombie : engine::GameObject::FindObjectsOfType<CharacterDamage>())
+    for (CharacterDamage* zombie : zombies)
         if (zombie->hitPoints > 0.0f) add(zombie->gameObject());
 }
 

@@ -100,10 +100,10 @@ void MiniMap::FindFighters()
 {
     fighters_.clear();
     const TargetScript* own = player_ ? player_->gameObject().GetComponent<TargetScript>() : nullptr;
-    for (const HealthScript* soldier : engine::GameObject::FindObjectsOfType<HealthScript>())
+    const auto [soldiers, zombies] = engine::GameObject::FindObjectsOfTypes<HealthScript, CharacterDamage>();
+    for (const HealthScript* soldier : soldiers)
         fighters_.push_back({&soldier->transform(), FighterQuery::IsPlayersTeamMate(soldier->gameObject(), own)});
-    for (const CharacterDamage* zombie : engine::GameObject::FindObjectsOfType<CharacterDamage>())
-        fighters_.push_back({&zombie->transform(), false});
+    for (const CharacterDamage* zombie : zombies) fighters_.push_back({&zombie->transform(), false});
 }
 
 engine::Vector2 MiniMap::FramePoint(const glm::vec3& world) const

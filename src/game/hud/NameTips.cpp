@@ -1,6 +1,7 @@
 #include "game/hud/NameTips.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -28,7 +29,10 @@ std::string NameTips::HpText(float percent)
 
 void NameTips::Update()
 {
-    if (!m_Interacting && Player && Player->hitPoints >= 1.0f) FindTrackedEnemy();
+    if (!m_Interacting && Player && Player->hitPoints >= 1.0f && engine::Time::unscaledTime() >= nextSight_) {
+        nextSight_ = engine::Time::unscaledTime() + kSightInterval;
+        FindTrackedEnemy();
+    }
     ShowLabel();
 }
 

@@ -20,6 +20,10 @@ class FPSPlayer;
 class NameTips : public engine::Behaviour {
 public:
     static constexpr int kEnemyLayer = 13;
+    // How often, in unscaled seconds, the sight cast looks for the zombie under the crosshair: a
+    // label that follows the aim a few frames late reads the same, and the cast is one of the
+    // dearest queries of the frame. The health shown is read every frame.
+    static constexpr float kSightInterval = 0.1f;
 
     engine::Ref<FPSPlayer> Player;
     engine::Ref<engine::Text> nameLable;
@@ -42,6 +46,8 @@ public:
 private:
     void FindTrackedEnemy();
     void ShowLabel();
+
+    float nextSight_ = 0.0f;
 };
 
 } // namespace game

@@ -250,6 +250,41 @@ TEST_F(LifecycleTest, FindsObjectsByNamePathTagAndComponent)
     EXPECT_NE(canvas->GetComponentInChildren<Recorder>(true), nullptr);
 }
 
+// A second base puts the interface part away from the start of the component, so a lookup that
+// handed back the component's own address would be caught.
+class Aimable {
+public:
+    virtual ~Aimable() = default;
+    int aimPriority = 7;
+};
+class Turret : public Behaviour, public Aimable {};
+class HeavyTurret : public Turret {};
+
+TEST_F(LifecycleTest, LookupsByTypeFindBasesInterfacesAndDerivedTypesAlike)
+{
+    GameObject* light = GameObject::Create("Light");
+    GameObject* heavy = GameObject::Create("Heavy");
+    auto* lightTurret = light->AddComponent<Turret>();
+    auto* heavyTurret = heavy->AddComponent<HeavyTurret>();
+    AddRecorder(*heavy, "heavy");
+
+    // Asked twice: the first answer is worked out, the second remembered.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(light->GetComponent<Aimable>(), static_cast<Aimable*>(lightTurret));
+        EXPECT_EQ(heavy->GetComponent<Aimable>(), static_cast<Aimable*>(heavyTurret));
+        EXPECT_EQ(heavy->GetComponent<Aimable>()->aimPriority, 7);
+        EXPECT_EQ(heavy->GetComponent<Turret>(), heavyTurret);
+        EXPECT_EQ(light->GetComponent<HeavyTurret>(), nullptr);
+        EXPECT_EQ(light->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(heavy->GetComponents<Behaviour>().size(), 2u);
+        EXPECT_EQ(GameObject::FindObjectsOfType<Aimable>().size(), 2u);
+        EXPECT_EQ(GameObject::FindObjectsOfType<HeavyTurret>(), (std::vector<HeavyTurret*>{heavyTurret}));
+        const auto [turrets, recorders] = GameObject::FindObjectsOfTypes<Turret, Recorder>();
+        EXPECT_EQ(turrets, (std::vector<Turret*>{lightTurret, heavyTurret})) << "in hierarchy order";
+        EXPECT_EQ(recorders.size(), 1u);
+    }
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates)
 {
     GameObject* hidden = GameObject::Create("Hidden");

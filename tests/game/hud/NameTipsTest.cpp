@@ -53,7 +53,7 @@ TEST(NameTips, AZombieUnderTheCrosshairShowsItsHealthAndThenTheLabelHides)
     damage->hitPoints = 50.0f;
     zombie->transform().SetPosition(glm::vec3(8.0f, 0.0f, 10.0f));
     engine::Physics::SyncTransforms();
-    runtime.Tick();
+    runtime.RunFor(NameTips::kSightInterval);
     EXPECT_FALSE(tips->nameLable->enabled()) << "nothing under the crosshair";
 }
 
