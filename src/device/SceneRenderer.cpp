@@ -261,7 +261,7 @@ void SceneRenderer::GatherBatches()
     transparent_.resize(transparentUsed);
 }
 
-SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
+SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye, const engine::Frustum& view) const
 {
     Lights lights;
     const auto& all = engine::RenderRegistry::Get().lights();
@@ -278,8 +278,9 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
             if (lights.directionalCount == kMaxDirectionalLights) continue;
             lights.directionalDirection[lights.directionalCount] = glm::normalize(glm::vec3(light->transform().forward()));
             lights.directionalColor[lights.directionalCount++] = color;
-        } else if (light->range > 0.0f) {
-            // Lights whose reach ends closest to the eye matter most to what it sees.
+        } else if (light->range > 0.0f && view.Overlaps(glm::vec3(light->transform().position()), light->range)) {
+            // Lights whose reach ends closest to the eye matter most to what it sees; one whose reach
+            // lies wholly outside the view lights no pixel of it.
             nearby.emplace_back(glm::length(glm::vec3(light->transform().position()) - eye) - light->range, light);
         }
     }
@@ -396,8 +397,8 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
     ClearViewport(camera);
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
-    const Lights lights = GatherLights(eye);
     const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
+    const Lights lights = GatherLights(eye, frustum);
 
     litProgram_.Use();
     glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);

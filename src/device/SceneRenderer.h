@@ -78,7 +78,8 @@ private:
     static glm::vec4 LightsReaching(const glm::vec3& low, const glm::vec3& high, const Lights& lights);
     const GpuMesh* MeshFor(const engine::MeshRenderer& renderer);
     void GatherBatches();
-    Lights GatherLights(const glm::vec3& eye) const;
+    // The sun and the point and spot lights that reach into `view`, those closest to the eye first.
+    Lights GatherLights(const glm::vec3& eye, const engine::Frustum& view) const;
     void DrawCamera(const engine::Camera& camera);
     void ClearViewport(const engine::Camera& camera);
     // Only what lies in the camera's frustum and on its layers is sent.
