@@ -3,6 +3,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -332,6 +334,15 @@ void SceneRenderer::Draw()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const engine::Camera* camera : cameras) DrawCamera(*camera);
+    // Pictures of cameras that are gone or now drawn every frame are let go.
+    for (auto picture = pictures_.begin(); picture != pictures_.end();) {
+        if (picture->second->shownThisFrame) {
+            picture->second->shownThisFrame = false;
+            ++picture;
+        } else {
+            picture = pictures_.erase(picture);
+        }
+    }
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -342,14 +353,18 @@ void SceneRenderer::Draw()
     textures_.Collect();
 }
 
-void SceneRenderer::ClearViewport(const engine::Camera& camera)
+SceneRenderer::PixelArea SceneRenderer::PixelsOf(const engine::Camera& camera)
 {
     const glm::vec4 pixels = camera.pixelRect();
-    const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
-    const auto width = static_cast<GLsizei>(std::lround(pixels.z)), height = static_cast<GLsizei>(std::lround(pixels.w));
-    glViewport(x, y, width, height);
+    return {static_cast<GLint>(std::lround(pixels.x)), static_cast<GLint>(std::lround(pixels.y)),
+            static_cast<GLsizei>(std::lround(pixels.z)), static_cast<GLsizei>(std::lround(pixels.w))};
+}
+
+void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea& area)
+{
+    glViewport(area.x, area.y, area.width, area.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
+    glScissor(area.x, area.y, area.width, area.height);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox: {
@@ -391,11 +406,25 @@ void SceneRenderer::SetLightUniforms(const Lights& lights)
     glUniform3fv(litProgram_.Uniform("uFogColor"), 1, &settings.fogColor.r);
 }
 
+bool SceneRenderer::KeepsPicture(const engine::Camera& camera)
+{
+    return camera.redrawInterval > 0.0f && (camera.clearFlags == engine::CameraClearFlags::Skybox ||
+                                            camera.clearFlags == engine::CameraClearFlags::SolidColor);
+}
+
 void SceneRenderer::DrawCamera(const engine::Camera& camera)
 {
     ++stats_.cameras;
-    ClearViewport(camera);
-    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    if (KeepsPicture(camera)) {
+        ShowPicture(camera);
+        return;
+    }
+    ClearViewport(camera, PixelsOf(camera));
+    DrawView(camera, camera.projectionMatrix() * camera.worldToCameraMatrix());
+}
+
+void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& viewProjection)
+{
     const glm::vec3 eye = camera.transform().position();
     const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
     const Lights lights = GatherLights(eye, frustum);
@@ -414,6 +443,91 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
     DrawMeshes(camera, frustum, lights, true);
     DrawEffects(camera, viewProjection);
     glDepthMask(GL_TRUE);
+}
+
+SceneRenderer::Picture::~Picture()
+{
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+void SceneRenderer::ShowPicture(const engine::Camera& camera)
+{
+    const PixelArea shown = PixelsOf(camera);
+    // The picture reaches past the camera's view on every side by this share of it, so that the
+    // camera can slide that far before the picture must be drawn again.
+    constexpr float kMargin = 0.25f;
+    constexpr float kWiden = 1.0f + 2.0f * kMargin;
+    const int width = static_cast<int>(std::ceil(static_cast<float>(shown.width) * kWiden));
+    const int height = static_cast<int>(std::ceil(static_cast<float>(shown.height) * kWiden));
+    const glm::mat4 projection = camera.projectionMatrix();
+    const glm::mat4 worldToCamera = camera.worldToCameraMatrix();
+    const float now = engine::Time::unscaledTime();
+
+    std::unique_ptr<Picture>& kept = pictures_[&camera];
+    if (!kept) kept = std::make_unique<Picture>();
+    Picture& picture = *kept;
+    picture.shownThisFrame = true;
+
+    // Where the camera's centre lies in the picture, from -1 to 1 across it. Only an orthographic
+    // camera that kept its turn and its lens can be shown from a picture taken elsewhere.
+    glm::vec2 centre(0.0f);
+    bool redraw = picture.framebuffer == 0 || picture.width != width || picture.height != height ||
+                  !(now - picture.drawnAt < camera.redrawInterval) || now < picture.drawnAt ||
+                  picture.projection != projection || glm::mat3(picture.worldToCamera) != glm::mat3(worldToCamera);
+    if (!redraw && camera.orthographic) {
+        centre = glm::vec2(picture.viewProjection * glm::vec4(glm::vec3(camera.transform().position()), 1.0f));
+        redraw = std::abs(centre.x) + 1.0f / kWiden > 1.0f || std::abs(centre.y) + 1.0f / kWiden > 1.0f;
+    }
+
+    GLint screenFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFramebuffer);
+    if (redraw) {
+        if (picture.framebuffer == 0) {
+            glGenFramebuffers(1, &picture.framebuffer);
+            glGenRenderbuffers(1, &picture.color);
+            glGenRenderbuffers(1, &picture.depth);
+        }
+        if (picture.width != width || picture.height != height) {
+            glBindRenderbuffer(GL_RENDERBUFFER, picture.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
+            picture.width = width;
+            picture.height = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+        const glm::mat4 widen = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kWiden, 1.0f / kWiden, 1.0f));
+        picture.viewProjection = widen * projection * worldToCamera;
+        picture.projection = projection;
+        picture.worldToCamera = worldToCamera;
+        picture.drawnAt = now;
+        ClearViewport(camera, {0, 0, width, height});
+        DrawView(camera, picture.viewProjection);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+        centre = glm::vec2(0.0f);
+    }
+
+    // The camera's view is the middle of the picture, moved by where its centre now lies.
+    const float middleX = (0.5f + 0.5f * centre.x) * static_cast<float>(width);
+    const float middleY = (0.5f + 0.5f * centre.y) * static_cast<float>(height);
+    const auto left = static_cast<GLint>(std::lround(middleX - static_cast<float>(shown.width) * 0.5f));
+    const auto bottom = static_cast<GLint>(std::lround(middleY - static_cast<float>(shown.height) * 0.5f));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    glViewport(shown.x, shown.y, shown.width, shown.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(shown.x, shown.y, shown.width, shown.height);
+    glBlitFramebuffer(left, bottom, left + shown.width, bottom + shown.height, shown.x, shown.y, shown.x + shown.width,
+                      shown.y + shown.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    // Later cameras find the depth as the camera would have left it cleared.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights,
