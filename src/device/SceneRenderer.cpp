@@ -46,11 +46,19 @@ uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
+uniform vec4 uPointPosition[16];
+uniform vec3 uPointColor[16];
+uniform vec4 uPointSpot[16];
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vLit;
-flat out ivec4 vLights;
+out vec4 vLit;
+// The point and spot lights that reach the instance: the way to each light (which varies linearly
+// over a face, so it arrives exact at every pixel), its colour on this surface with one over its
+// range squared, and its cone (direction and the cosine at its edge, below -1 for a point light).
+flat out int vLightCount;
+out vec3 vToLight[4];
+flat out vec4 vLightColor[4];
+flat out vec4 vLightCone[4];
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -61,9 +69,20 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-    vLit = iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w);
-    vColor = iColor;
-    vLights = ivec4(iLights);
+    vLit = vec4(iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w), iColor.a);
+    vLightCount = 0;
+    for (int k = 0; k < 4; ++k) {
+        int i = int(iLights[k]);
+        vToLight[k] = vec3(0.0);
+        vLightColor[k] = vec4(0.0);
+        vLightCone[k] = vec4(0.0, 0.0, 1.0, -2.0);
+        if (i < 0) continue;
+        vLightCount = k + 1;
+        float range = uPointPosition[i].w;
+        vToLight[k] = uPointPosition[i].xyz - world.xyz;
+        vLightColor[k] = vec4(uPointColor[i] * iColor.rgb, 1.0 / (range * range));
+        vLightCone[k] = uPointSpot[i];
+    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -71,38 +90,34 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vLit;
-flat in ivec4 vLights;
+in vec4 vLit;
+flat in int vLightCount;
+in vec3 vToLight[4];
+flat in vec4 vLightColor[4];
+flat in vec4 vLightCone[4];
 out vec4 fragColor;
 uniform vec3 uEye;
-uniform vec4 uPointPosition[16];
-uniform vec3 uPointColor[16];
-uniform vec4 uPointSpot[16];
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    // Without branches on the distance or the kind of light: pixels are shaded in groups that
+    // would pay for both sides of such a branch. Past its range a light's falloff is 0; a point
+    // light's cone edges lie below -1, so its cone is 1 everywhere.
     vec3 light = vec3(0.0);
     for (int k = 0; k < 4; ++k) {
-        int i = vLights[k];
-        if (i < 0) break;
-        vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float range = uPointPosition[i].w;
-        float distance = length(toLight);
-        if (distance >= range) continue;
-        vec3 l = toLight / max(distance, 0.0001);
-        float fall = 1.0 - (distance * distance) / (range * range);
-        float cone = 1.0;
-        if (uPointSpot[i].w > -1.5) {
-            float c = dot(-l, uPointSpot[i].xyz);
-            cone = smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);
-        }
-        light += uPointColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
+        if (k >= vLightCount) break;
+        vec3 toLight = vToLight[k];
+        float distanceSquared = max(dot(toLight, toLight), 1e-8);
+        float reciprocal = inversesqrt(distanceSquared);
+        float fall = max(1.0 - distanceSquared * vLightColor[k].w, 0.0);
+        float edge = vLightCone[k].w;
+        float cone = smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
+        light += vLightColor[k].rgb * (max(dot(n, toLight), 0.0) * reciprocal * fall * fall * cone);
     }
-    vec3 color = vLit + vColor.rgb * light;
+    vec3 color = vLit.rgb + light;
     if (uFogMode > 0) {
         float distance = length(vWorld - uEye);
         float visible = 1.0;
@@ -112,7 +127,7 @@ void main() {
         else visible = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
         color = mix(uFogColor, color, clamp(visible, 0.0, 1.0));
     }
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(color, vLit.a);
 }
 )";
 
