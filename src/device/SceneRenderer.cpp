@@ -29,6 +29,10 @@ namespace device {
 
 namespace {
 
+// Surfaces that no point or spot light reaches are drawn by the same shaders without them, which
+// spares every pixel the per-pixel lights and every corner their lookups.
+constexpr const char* kPointLights = "#define POINT_LIGHTS\n";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -46,12 +50,13 @@ uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
+out vec3 vWorld;
+out vec4 vLit;
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
 uniform vec4 uPointPosition[16];
 uniform vec3 uPointColor[16];
 uniform vec4 uPointSpot[16];
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLit;
 // The point and spot lights that reach the instance: the way to each light (which varies linearly
 // over a face, so it arrives exact at every pixel), its colour on this surface with one over its
 // range squared, and its cone (direction and the cosine at its edge, below -1 for a point light).
@@ -59,17 +64,19 @@ flat out int vLightCount;
 out vec3 vToLight[4];
 flat out vec4 vLightColor[4];
 flat out vec4 vLightCone[4];
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
-    vNormal = n;
     // Sunlight and ambient are the same over a flat face, so they are worked out per corner; the
     // emission rides along. Point lights fall off across a face and are weighed per pixel.
     vec3 light = uAmbient;
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
     vLit = vec4(iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w), iColor.a);
+#ifdef POINT_LIGHTS
+    vNormal = n;
     vLightCount = 0;
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
@@ -83,24 +90,29 @@ void main() {
         vLightColor[k] = vec4(uPointColor[i] * iColor.rgb, 1.0 / (range * range));
         vLightCone[k] = uPointSpot[i];
     }
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vLit;
+#ifdef POINT_LIGHTS
+in vec3 vNormal;
 flat in int vLightCount;
 in vec3 vToLight[4];
 flat in vec4 vLightColor[4];
 flat in vec4 vLightCone[4];
+#endif
 out vec4 fragColor;
 uniform vec3 uEye;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 void main() {
+    vec3 color = vLit.rgb;
+#ifdef POINT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     // Without branches on the distance or the kind of light: pixels are shaded in groups that
@@ -117,7 +129,8 @@ void main() {
         float cone = smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
         light += vLightColor[k].rgb * (max(dot(n, toLight), 0.0) * reciprocal * fall * fall * cone);
     }
-    vec3 color = vLit.rgb + light;
+    color += light;
+#endif
     if (uFogMode > 0) {
         float distance = length(vWorld - uEye);
         float visible = 1.0;
@@ -194,7 +207,8 @@ struct SceneRenderer::Lights {
 };
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), litProgram_("lit surfaces", kLitVertex, kLitFragment),
+    : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
+      litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
       effectProgram_("effects", kEffectVertex, kEffectFragment)
 {
     glGenBuffers(1, &instanceBuffer_);
@@ -398,16 +412,16 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea&
     }
 }
 
-void SceneRenderer::SetLightUniforms(const Lights& lights)
+void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lights)
 {
     const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
-    glUniform3fv(litProgram_.Uniform("uAmbient"), 1, &settings.ambientLight.r);
-    glUniform1i(litProgram_.Uniform("uDirectionalCount"), lights.directionalCount);
-    glUniform3fv(litProgram_.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
-    glUniform3fv(litProgram_.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
-    glUniform4fv(litProgram_.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
-    glUniform3fv(litProgram_.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
-    glUniform4fv(litProgram_.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
+    glUniform3fv(program.Uniform("uAmbient"), 1, &settings.ambientLight.r);
+    glUniform1i(program.Uniform("uDirectionalCount"), lights.directionalCount);
+    glUniform3fv(program.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
+    glUniform3fv(program.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
+    glUniform4fv(program.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
+    glUniform3fv(program.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
+    glUniform4fv(program.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
     int fogMode = 0;
     if (settings.fog) {
         switch (settings.fogMode) {
@@ -416,9 +430,9 @@ void SceneRenderer::SetLightUniforms(const Lights& lights)
         case engine::FogMode::ExponentialSquared: fogMode = 3; break;
         }
     }
-    glUniform1i(litProgram_.Uniform("uFogMode"), fogMode);
-    glUniform3f(litProgram_.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
-    glUniform3fv(litProgram_.Uniform("uFogColor"), 1, &settings.fogColor.r);
+    glUniform1i(program.Uniform("uFogMode"), fogMode);
+    glUniform3f(program.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    glUniform3fv(program.Uniform("uFogColor"), 1, &settings.fogColor.r);
 }
 
 bool SceneRenderer::KeepsPicture(const engine::Camera& camera)
@@ -444,10 +458,12 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
     const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
     const Lights lights = GatherLights(eye, frustum);
 
-    litProgram_.Use();
-    glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(litProgram_.Uniform("uEye"), 1, &eye.x);
-    SetLightUniforms(lights);
+    for (const GlProgram* program : {&sunlitProgram_, &litProgram_}) {
+        program->Use();
+        glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(program->Uniform("uEye"), 1, &eye.x);
+        SetLightUniforms(*program, lights);
+    }
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -551,7 +567,12 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
     upload_.clear();
-    std::vector<std::pair<std::size_t, GLsizei>> slices; // first instance and count, per batch
+    struct Slice {
+        std::size_t first = 0;
+        GLsizei sunlit = 0; // then the instances that point or spot lights reach
+        GLsizei lit = 0;
+    };
+    std::vector<Slice> slices;
     slices.reserve(batches.size());
     for (const Batch& batch : batches) {
         const std::size_t first = upload_.size();
@@ -567,9 +588,15 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
             const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
             return glm::dot(offset, offset);
         };
-        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
-                  [&](const Instance& a, const Instance& b) { return transparent ? distance(a) > distance(b) : distance(a) < distance(b); });
-        slices.emplace_back(first, static_cast<GLsizei>(upload_.size() - first));
+        // See-through surfaces keep one order from far to near, so they all take the lit shaders.
+        const auto lit = [&](const Instance& instance) { return transparent || instance.lights.x >= 0.0f; };
+        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(), [&](const Instance& a, const Instance& b) {
+            if (lit(a) != lit(b)) return lit(b);
+            return transparent ? distance(a) > distance(b) : distance(a) < distance(b);
+        });
+        const auto sunlit = std::count_if(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
+                                          [&](const Instance& instance) { return !lit(instance); });
+        slices.push_back({first, static_cast<GLsizei>(sunlit), static_cast<GLsizei>(upload_.size() - first) - static_cast<GLsizei>(sunlit)});
     }
     if (upload_.empty()) return;
 
@@ -577,17 +604,22 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     // Orphaning the old storage lets the driver keep drawing from it while this frame's is filled.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-        const auto [first, count] = slices[b];
-        if (count == 0) continue;
-        const GpuMesh& mesh = *batches[b].mesh;
-        mesh.Bind();
-        mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
-        if (mesh.twoSided()) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        mesh.DrawInstanced(count);
-        ++stats_.drawCalls;
-        stats_.meshInstances += count;
+    for (const bool withLights : {false, true}) {
+        (withLights ? litProgram_ : sunlitProgram_).Use();
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            const Slice& slice = slices[b];
+            const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;
+            const GLsizei count = withLights ? slice.lit : slice.sunlit;
+            if (count == 0) continue;
+            const GpuMesh& mesh = *batches[b].mesh;
+            mesh.Bind();
+            mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
+            if (mesh.twoSided()) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            mesh.DrawInstanced(count);
+            ++stats_.drawCalls;
+            stats_.meshInstances += count;
+        }
     }
     glDisable(GL_CULL_FACE);
 }

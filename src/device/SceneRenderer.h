@@ -119,11 +119,12 @@ private:
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
     void FlushEffects(GLuint texture, bool roundPoints);
-    void SetLightUniforms(const Lights& lights);
+    void SetLightUniforms(const GlProgram& program, const Lights& lights);
     // The decal's sprite by its resource path; a missing or broken one is reported once.
     GLuint DecalTexture(const std::string& path);
 
     TextureCache& textures_;
+    GlProgram sunlitProgram_;
     GlProgram litProgram_;
     GlProgram effectProgram_;
     std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
