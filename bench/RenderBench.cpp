@@ -23,18 +23,22 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Frames drawn offscreen at 1280 x 720 through Mesa's software rasterizer (set LP_NUM_THREADS to
 // pin its thread count). Each frame is the whole windowed frame: events, the engine's frame, the
 // scene, the interface and the on-screen controls, waited for until the GPU (here the CPU) is done.
-// Mesa draws on its own threads, so the figures are wall-clock time.
+// Mesa draws on its own threads, so the times are wall-clock time; raster_cpu_ms is the CPU time of
+// those threads per frame, which holds steady on a busy machine when the wall clock does not.
 namespace {
 
 void UseOffscreenDrivers()
@@ -65,6 +69,22 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// CPU seconds of the process's other threads (Mesa's rasterizer threads) from the scheduler's
+// counts, which a busy machine does not inflate as it does the wall-clock time.
+double OtherThreadsCpuSeconds()
+{
+    const std::string own = std::to_string(gettid());
+    double seconds = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        if (task.path().filename() == own) continue;
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0.0;
+        if (schedstat >> nanoseconds) seconds += nanoseconds * 1e-9;
+    }
+    return seconds;
+}
+
 double Percentile(std::vector<double> values, double fraction)
 {
     if (values.empty()) return 0.0;
@@ -82,13 +102,16 @@ void MeasureFrames(benchmark::State& state, device::DesktopSession& session)
         WaitForDrawing();
     }
     std::vector<double> cpuMilliseconds;
+    const double rasterBefore = OtherThreadsCpuSeconds();
     for (auto _ : state) {
         const double before = ThreadCpuSeconds();
         session.Frame(engine::Runtime::kHeadlessFrameTime);
         cpuMilliseconds.push_back((ThreadCpuSeconds() - before) * 1000.0);
         WaitForDrawing();
     }
+    const double rasterSeconds = OtherThreadsCpuSeconds() - rasterBefore;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["raster_cpu_ms"] = rasterSeconds * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu_p50_ms"] = Percentile(cpuMilliseconds, 0.5);
     state.counters["cpu_p95_ms"] = Percentile(cpuMilliseconds, 0.95);
     state.counters["draws"] = session.renderStats().drawCalls;

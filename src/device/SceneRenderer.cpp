@@ -3,6 +3,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -26,6 +28,10 @@
 namespace device {
 
 namespace {
+
+// Surfaces that no point or spot light reaches are drawn by the same shaders without them, which
+// spares every pixel the per-pixel lights and every corner their lookups.
+constexpr const char* kPointLights = "#define POINT_LIGHTS\n";
 
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -45,62 +51,86 @@ uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
 out vec3 vWorld;
+out vec4 vLit;
+#ifdef POINT_LIGHTS
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vLit;
-flat out ivec4 vLights;
+uniform vec4 uPointPosition[16];
+uniform vec3 uPointColor[16];
+uniform vec4 uPointSpot[16];
+// The point and spot lights that reach the instance: the way to each light (which varies linearly
+// over a face, so it arrives exact at every pixel), its colour on this surface with one over its
+// range squared, and its cone (direction and the cosine at its edge, below -1 for a point light).
+flat out int vLightCount;
+out vec3 vToLight[4];
+flat out vec4 vLightColor[4];
+flat out vec4 vLightCone[4];
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
-    vNormal = n;
     // Sunlight and ambient are the same over a flat face, so they are worked out per corner; the
     // emission rides along. Point lights fall off across a face and are weighed per pixel.
     vec3 light = uAmbient;
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-    vLit = iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w);
-    vColor = iColor;
-    vLights = ivec4(iLights);
+    vLit = vec4(iColor.rgb * light + vec3(iNormal0.w, iNormal1.w, iNormal2.w), iColor.a);
+#ifdef POINT_LIGHTS
+    vNormal = n;
+    vLightCount = 0;
+    for (int k = 0; k < 4; ++k) {
+        int i = int(iLights[k]);
+        vToLight[k] = vec3(0.0);
+        vLightColor[k] = vec4(0.0);
+        vLightCone[k] = vec4(0.0, 0.0, 1.0, -2.0);
+        if (i < 0) continue;
+        vLightCount = k + 1;
+        float range = uPointPosition[i].w;
+        vToLight[k] = uPointPosition[i].xyz - world.xyz;
+        vLightColor[k] = vec4(uPointColor[i] * iColor.rgb, 1.0 / (range * range));
+        vLightCone[k] = uPointSpot[i];
+    }
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
+in vec4 vLit;
+#ifdef POINT_LIGHTS
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vLit;
-flat in ivec4 vLights;
+flat in int vLightCount;
+in vec3 vToLight[4];
+flat in vec4 vLightColor[4];
+flat in vec4 vLightCone[4];
+#endif
 out vec4 fragColor;
 uniform vec3 uEye;
-uniform vec4 uPointPosition[16];
-uniform vec3 uPointColor[16];
-uniform vec4 uPointSpot[16];
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 void main() {
+    vec3 color = vLit.rgb;
+#ifdef POINT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    // Without branches on the distance or the kind of light: pixels are shaded in groups that
+    // would pay for both sides of such a branch. Past its range a light's falloff is 0; a point
+    // light's cone edges lie below -1, so its cone is 1 everywhere.
     vec3 light = vec3(0.0);
     for (int k = 0; k < 4; ++k) {
-        int i = vLights[k];
-        if (i < 0) break;
-        vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float range = uPointPosition[i].w;
-        float distance = length(toLight);
-        if (distance >= range) continue;
-        vec3 l = toLight / max(distance, 0.0001);
-        float fall = 1.0 - (distance * distance) / (range * range);
-        float cone = 1.0;
-        if (uPointSpot[i].w > -1.5) {
-            float c = dot(-l, uPointSpot[i].xyz);
-            cone = smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);
-        }
-        light += uPointColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
+        if (k >= vLightCount) break;
+        vec3 toLight = vToLight[k];
+        float distanceSquared = max(dot(toLight, toLight), 1e-8);
+        float reciprocal = inversesqrt(distanceSquared);
+        float fall = max(1.0 - distanceSquared * vLightColor[k].w, 0.0);
+        float edge = vLightCone[k].w;
+        float cone = smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
+        light += vLightColor[k].rgb * (max(dot(n, toLight), 0.0) * reciprocal * fall * fall * cone);
     }
-    vec3 color = vLit + vColor.rgb * light;
+    color += light;
+#endif
     if (uFogMode > 0) {
         float distance = length(vWorld - uEye);
         float visible = 1.0;
@@ -110,7 +140,7 @@ void main() {
         else visible = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
         color = mix(uFogColor, color, clamp(visible, 0.0, 1.0));
     }
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(color, vLit.a);
 }
 )";
 
@@ -177,7 +207,8 @@ struct SceneRenderer::Lights {
 };
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), litProgram_("lit surfaces", kLitVertex, kLitFragment),
+    : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
+      litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
       effectProgram_("effects", kEffectVertex, kEffectFragment)
 {
     glGenBuffers(1, &instanceBuffer_);
@@ -261,7 +292,7 @@ void SceneRenderer::GatherBatches()
     transparent_.resize(transparentUsed);
 }
 
-SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
+SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye, const engine::Frustum& view) const
 {
     Lights lights;
     const auto& all = engine::RenderRegistry::Get().lights();
@@ -278,8 +309,9 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye) const
             if (lights.directionalCount == kMaxDirectionalLights) continue;
             lights.directionalDirection[lights.directionalCount] = glm::normalize(glm::vec3(light->transform().forward()));
             lights.directionalColor[lights.directionalCount++] = color;
-        } else if (light->range > 0.0f) {
-            // Lights whose reach ends closest to the eye matter most to what it sees.
+        } else if (light->range > 0.0f && view.Overlaps(glm::vec3(light->transform().position()), light->range)) {
+            // Lights whose reach ends closest to the eye matter most to what it sees; one whose reach
+            // lies wholly outside the view lights no pixel of it.
             nearby.emplace_back(glm::length(glm::vec3(light->transform().position()) - eye) - light->range, light);
         }
     }
@@ -331,6 +363,15 @@ void SceneRenderer::Draw()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const engine::Camera* camera : cameras) DrawCamera(*camera);
+    // Pictures of cameras that are gone or now drawn every frame are let go.
+    for (auto picture = pictures_.begin(); picture != pictures_.end();) {
+        if (picture->second->shownThisFrame) {
+            picture->second->shownThisFrame = false;
+            ++picture;
+        } else {
+            picture = pictures_.erase(picture);
+        }
+    }
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -341,14 +382,18 @@ void SceneRenderer::Draw()
     textures_.Collect();
 }
 
-void SceneRenderer::ClearViewport(const engine::Camera& camera)
+SceneRenderer::PixelArea SceneRenderer::PixelsOf(const engine::Camera& camera)
 {
     const glm::vec4 pixels = camera.pixelRect();
-    const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
-    const auto width = static_cast<GLsizei>(std::lround(pixels.z)), height = static_cast<GLsizei>(std::lround(pixels.w));
-    glViewport(x, y, width, height);
+    return {static_cast<GLint>(std::lround(pixels.x)), static_cast<GLint>(std::lround(pixels.y)),
+            static_cast<GLsizei>(std::lround(pixels.z)), static_cast<GLsizei>(std::lround(pixels.w))};
+}
+
+void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea& area)
+{
+    glViewport(area.x, area.y, area.width, area.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
+    glScissor(area.x, area.y, area.width, area.height);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox: {
@@ -367,16 +412,16 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera)
     }
 }
 
-void SceneRenderer::SetLightUniforms(const Lights& lights)
+void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lights)
 {
     const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
-    glUniform3fv(litProgram_.Uniform("uAmbient"), 1, &settings.ambientLight.r);
-    glUniform1i(litProgram_.Uniform("uDirectionalCount"), lights.directionalCount);
-    glUniform3fv(litProgram_.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
-    glUniform3fv(litProgram_.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
-    glUniform4fv(litProgram_.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
-    glUniform3fv(litProgram_.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
-    glUniform4fv(litProgram_.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
+    glUniform3fv(program.Uniform("uAmbient"), 1, &settings.ambientLight.r);
+    glUniform1i(program.Uniform("uDirectionalCount"), lights.directionalCount);
+    glUniform3fv(program.Uniform("uDirectionalDirection"), kMaxDirectionalLights, &lights.directionalDirection[0].x);
+    glUniform3fv(program.Uniform("uDirectionalColor"), kMaxDirectionalLights, &lights.directionalColor[0].x);
+    glUniform4fv(program.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
+    glUniform3fv(program.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
+    glUniform4fv(program.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
     int fogMode = 0;
     if (settings.fog) {
         switch (settings.fogMode) {
@@ -385,24 +430,40 @@ void SceneRenderer::SetLightUniforms(const Lights& lights)
         case engine::FogMode::ExponentialSquared: fogMode = 3; break;
         }
     }
-    glUniform1i(litProgram_.Uniform("uFogMode"), fogMode);
-    glUniform3f(litProgram_.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
-    glUniform3fv(litProgram_.Uniform("uFogColor"), 1, &settings.fogColor.r);
+    glUniform1i(program.Uniform("uFogMode"), fogMode);
+    glUniform3f(program.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    glUniform3fv(program.Uniform("uFogColor"), 1, &settings.fogColor.r);
+}
+
+bool SceneRenderer::KeepsPicture(const engine::Camera& camera)
+{
+    return camera.redrawInterval > 0.0f && (camera.clearFlags == engine::CameraClearFlags::Skybox ||
+                                            camera.clearFlags == engine::CameraClearFlags::SolidColor);
 }
 
 void SceneRenderer::DrawCamera(const engine::Camera& camera)
 {
     ++stats_.cameras;
-    ClearViewport(camera);
-    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    const glm::vec3 eye = camera.transform().position();
-    const Lights lights = GatherLights(eye);
-    const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
+    if (KeepsPicture(camera)) {
+        ShowPicture(camera);
+        return;
+    }
+    ClearViewport(camera, PixelsOf(camera));
+    DrawView(camera, camera.projectionMatrix() * camera.worldToCameraMatrix());
+}
 
-    litProgram_.Use();
-    glUniformMatrix4fv(litProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(litProgram_.Uniform("uEye"), 1, &eye.x);
-    SetLightUniforms(lights);
+void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& viewProjection)
+{
+    const glm::vec3 eye = camera.transform().position();
+    const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
+    const Lights lights = GatherLights(eye, frustum);
+
+    for (const GlProgram* program : {&sunlitProgram_, &litProgram_}) {
+        program->Use();
+        glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(program->Uniform("uEye"), 1, &eye.x);
+        SetLightUniforms(*program, lights);
+    }
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -415,13 +476,103 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
     glDepthMask(GL_TRUE);
 }
 
+SceneRenderer::Picture::~Picture()
+{
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+void SceneRenderer::ShowPicture(const engine::Camera& camera)
+{
+    const PixelArea shown = PixelsOf(camera);
+    // The picture reaches past the camera's view on every side by this share of it, so that the
+    // camera can slide that far before the picture must be drawn again.
+    constexpr float kMargin = 0.25f;
+    constexpr float kWiden = 1.0f + 2.0f * kMargin;
+    const int width = static_cast<int>(std::ceil(static_cast<float>(shown.width) * kWiden));
+    const int height = static_cast<int>(std::ceil(static_cast<float>(shown.height) * kWiden));
+    const glm::mat4 projection = camera.projectionMatrix();
+    const glm::mat4 worldToCamera = camera.worldToCameraMatrix();
+    const float now = engine::Time::unscaledTime();
+
+    std::unique_ptr<Picture>& kept = pictures_[&camera];
+    if (!kept) kept = std::make_unique<Picture>();
+    Picture& picture = *kept;
+    picture.shownThisFrame = true;
+
+    // Where the camera's centre lies in the picture, from -1 to 1 across it. Only an orthographic
+    // camera that kept its turn and its lens can be shown from a picture taken elsewhere.
+    glm::vec2 centre(0.0f);
+    bool redraw = picture.framebuffer == 0 || picture.width != width || picture.height != height ||
+                  !(now - picture.drawnAt < camera.redrawInterval) || now < picture.drawnAt ||
+                  picture.projection != projection || glm::mat3(picture.worldToCamera) != glm::mat3(worldToCamera);
+    if (!redraw && camera.orthographic) {
+        centre = glm::vec2(picture.viewProjection * glm::vec4(glm::vec3(camera.transform().position()), 1.0f));
+        redraw = std::abs(centre.x) + 1.0f / kWiden > 1.0f || std::abs(centre.y) + 1.0f / kWiden > 1.0f;
+    }
+
+    GLint screenFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFramebuffer);
+    if (redraw) {
+        if (picture.framebuffer == 0) {
+            glGenFramebuffers(1, &picture.framebuffer);
+            glGenRenderbuffers(1, &picture.color);
+            glGenRenderbuffers(1, &picture.depth);
+        }
+        if (picture.width != width || picture.height != height) {
+            glBindRenderbuffer(GL_RENDERBUFFER, picture.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
+            picture.width = width;
+            picture.height = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+        const glm::mat4 widen = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kWiden, 1.0f / kWiden, 1.0f));
+        picture.viewProjection = widen * projection * worldToCamera;
+        picture.projection = projection;
+        picture.worldToCamera = worldToCamera;
+        picture.drawnAt = now;
+        ClearViewport(camera, {0, 0, width, height});
+        DrawView(camera, picture.viewProjection);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+        centre = glm::vec2(0.0f);
+    }
+
+    // The camera's view is the middle of the picture, moved by where its centre now lies.
+    const float middleX = (0.5f + 0.5f * centre.x) * static_cast<float>(width);
+    const float middleY = (0.5f + 0.5f * centre.y) * static_cast<float>(height);
+    const auto left = static_cast<GLint>(std::lround(middleX - static_cast<float>(shown.width) * 0.5f));
+    const auto bottom = static_cast<GLint>(std::lround(middleY - static_cast<float>(shown.height) * 0.5f));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    glViewport(shown.x, shown.y, shown.width, shown.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(shown.x, shown.y, shown.width, shown.height);
+    glBlitFramebuffer(left, bottom, left + shown.width, bottom + shown.height, shown.x, shown.y, shown.x + shown.width,
+                      shown.y + shown.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    // Later cameras find the depth as the camera would have left it cleared.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights,
                                bool transparent)
 {
     const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
     upload_.clear();
-    std::vector<std::pair<std::size_t, GLsizei>> slices; // first instance and count, per batch
+    struct Slice {
+        std::size_t first = 0;
+        GLsizei sunlit = 0; // then the instances that point or spot lights reach
+        GLsizei lit = 0;
+    };
+    std::vector<Slice> slices;
     slices.reserve(batches.size());
     for (const Batch& batch : batches) {
         const std::size_t first = upload_.size();
@@ -437,9 +588,15 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
             const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
             return glm::dot(offset, offset);
         };
-        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
-                  [&](const Instance& a, const Instance& b) { return transparent ? distance(a) > distance(b) : distance(a) < distance(b); });
-        slices.emplace_back(first, static_cast<GLsizei>(upload_.size() - first));
+        // See-through surfaces keep one order from far to near, so they all take the lit shaders.
+        const auto lit = [&](const Instance& instance) { return transparent || instance.lights.x >= 0.0f; };
+        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(), [&](const Instance& a, const Instance& b) {
+            if (lit(a) != lit(b)) return lit(b);
+            return transparent ? distance(a) > distance(b) : distance(a) < distance(b);
+        });
+        const auto sunlit = std::count_if(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
+                                          [&](const Instance& instance) { return !lit(instance); });
+        slices.push_back({first, static_cast<GLsizei>(sunlit), static_cast<GLsizei>(upload_.size() - first) - static_cast<GLsizei>(sunlit)});
     }
     if (upload_.empty()) return;
 
@@ -447,17 +604,22 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     // Orphaning the old storage lets the driver keep drawing from it while this frame's is filled.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-        const auto [first, count] = slices[b];
-        if (count == 0) continue;
-        const GpuMesh& mesh = *batches[b].mesh;
-        mesh.Bind();
-        mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
-        if (mesh.twoSided()) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        mesh.DrawInstanced(count);
-        ++stats_.drawCalls;
-        stats_.meshInstances += count;
+    for (const bool withLights : {false, true}) {
+        (withLights ? litProgram_ : sunlitProgram_).Use();
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            const Slice& slice = slices[b];
+            const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;
+            const GLsizei count = withLights ? slice.lit : slice.sunlit;
+            if (count == 0) continue;
+            const GpuMesh& mesh = *batches[b].mesh;
+            mesh.Bind();
+            mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
+            if (mesh.twoSided()) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            mesh.DrawInstanced(count);
+            ++stats_.drawCalls;
+            stats_.meshInstances += count;
+        }
     }
     glDisable(GL_CULL_FACE);
 }

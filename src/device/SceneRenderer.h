@@ -11,8 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -78,25 +79,58 @@ private:
     static glm::vec4 LightsReaching(const glm::vec3& low, const glm::vec3& high, const Lights& lights);
     const GpuMesh* MeshFor(const engine::MeshRenderer& renderer);
     void GatherBatches();
-    Lights GatherLights(const glm::vec3& eye) const;
+    // The sun and the point and spot lights that reach into `view`, those closest to the eye first.
+    Lights GatherLights(const glm::vec3& eye, const engine::Frustum& view) const;
+    struct PixelArea {
+        GLint x, y;
+        GLsizei width, height;
+    };
+    // A camera's last picture, kept for cameras that are not drawn again every frame.
+    struct Picture {
+        GLuint framebuffer = 0;
+        GLuint color = 0;
+        GLuint depth = 0;
+        int width = 0;
+        int height = 0;
+        glm::mat4 viewProjection{1.0f}; // what the picture shows
+        glm::mat4 projection{1.0f};
+        glm::mat4 worldToCamera{1.0f};
+        float drawnAt = 0.0f; // unscaled seconds
+        bool shownThisFrame = false;
+
+        Picture() = default;
+        ~Picture();
+        Picture(const Picture&) = delete;
+        Picture& operator=(const Picture&) = delete;
+    };
+
+    static PixelArea PixelsOf(const engine::Camera& camera);
+    static bool KeepsPicture(const engine::Camera& camera);
     void DrawCamera(const engine::Camera& camera);
-    void ClearViewport(const engine::Camera& camera);
+    // The camera's meshes, lights and effects seen through `viewProjection`, into the viewport set.
+    void DrawView(const engine::Camera& camera, const glm::mat4& viewProjection);
+    // Copies the camera's kept picture into its viewport, drawing the picture again first when it
+    // is due or no longer fits the camera.
+    void ShowPicture(const engine::Camera& camera);
+    void ClearViewport(const engine::Camera& camera, const PixelArea& area);
     // Only what lies in the camera's frustum and on its layers is sent.
     void DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights, bool transparent);
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
     void FlushEffects(GLuint texture, bool roundPoints);
-    void SetLightUniforms(const Lights& lights);
+    void SetLightUniforms(const GlProgram& program, const Lights& lights);
     // The decal's sprite by its resource path; a missing or broken one is reported once.
     GLuint DecalTexture(const std::string& path);
 
     TextureCache& textures_;
+    GlProgram sunlitProgram_;
     GlProgram litProgram_;
     GlProgram effectProgram_;
     std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
     std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;
     std::map<std::string, engine::SpriteHandle, std::less<>> decalSprites_;
+    std::unordered_map<const engine::Camera*, std::unique_ptr<Picture>> pictures_;
     GLuint instanceBuffer_ = 0;
     GLuint effectArray_ = 0;
     GLuint effectBuffer_ = 0;

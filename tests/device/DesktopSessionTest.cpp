@@ -3,8 +3,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
+#include "engine/core/Quaternion.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +50,11 @@ protected:
     std::unique_ptr<device::DesktopSession> Open(const char* scene)
     {
         engine::SceneManager::LoadScene(scene);
+        return OpenOnWhatIsBuilt();
+    }
+
+    std::unique_ptr<device::DesktopSession> OpenOnWhatIsBuilt()
+    {
         device::DesktopSession::Options options;
         options.window.vsync = false;
         options.sound = true;
@@ -183,6 +191,43 @@ TEST_F(DesktopSessionTest, ASoloMapIsSeenThroughThePlayersCamerasAndWalkedWithTh
     PressKey(SDL_SCANCODE_W, false);
     const glm::vec3 moved = glm::vec3(camera->transform().position()) - before;
     EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), glm::normalize(glm::vec2(forward.x, forward.z))), 0.5f);
+}
+
+// A top-down map camera over a red box on black, keeping its picture for half a second: 72 pixels
+// a metre on the 1280 x 720 window, the box under the middle of the view.
+TEST_F(DesktopSessionTest, AKeptPictureSlidesWithItsOrthographicCameraAndIsDrawnAgainWhenDue)
+{
+    auto* box = engine::GameObject::Create("Box");
+    box->AddComponent<engine::MeshRenderer>()->material().SetColor(engine::Color(1.0f, 0.0f, 0.0f));
+    auto* eye = engine::GameObject::Create("Map Camera");
+    eye->transform().SetPositionAndRotation(glm::vec3(0.0f, 20.0f, 0.0f), engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f);
+    camera->redrawInterval = 0.5f;
+    auto session = OpenOnWhatIsBuilt();
+    session->KeepFrames(true);
+    const auto redAt = [&](int x, int y) {
+        const std::vector<std::uint8_t> frame = session->ReadLastFrame();
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(session->width()) + static_cast<std::size_t>(x)) * 4;
+        return frame[at] > 80 && frame[at + 1] < 60 && frame[at + 2] < 60;
+    };
+
+    RunFrames(*session, 1);
+    EXPECT_TRUE(redAt(640, 360));
+    eye->transform().SetPosition(glm::vec3(1.0f, 20.0f, 0.0f));
+    RunFrames(*session, 1);
+    EXPECT_TRUE(redAt(568, 360)) << "the picture slides a metre to the left under the camera";
+    EXPECT_FALSE(redAt(640, 360));
+
+    box->transform().SetPosition(glm::vec3(1.0f, 0.0f, 0.0f));
+    RunFrames(*session, 1);
+    EXPECT_TRUE(redAt(568, 360)) << "the picture is not drawn again before it is due";
+    RunFrames(*session, 40);
+    EXPECT_TRUE(redAt(640, 360)) << "the due picture shows the box where it went";
+    EXPECT_FALSE(redAt(568, 360));
 }
 
 } // namespace

@@ -171,7 +171,8 @@ void Camera::Describe(FieldList<Camera> fields)
         .Field("rect", &Camera::rect)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask);
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("redrawInterval", &Camera::redrawInterval);
 }
 
 } // namespace engine

@@ -30,6 +30,10 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     int cullingMask = -1; // one bit per layer
+    // Seconds between redraws of the camera's picture; 0 draws it every frame. In between, the
+    // last picture is shown again, slid along with an orthographic camera that only moved (a map
+    // that follows the player). Only cameras that clear their colour keep a picture.
+    float redrawInterval = 0.0f;
 
     // The first enabled camera tagged "MainCamera", in the order cameras were enabled.
     static Camera* main();

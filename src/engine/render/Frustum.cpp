@@ -31,4 +31,13 @@ bool Frustum::Overlaps(const glm::vec3& low, const glm::vec3& high) const
     return true;
 }
 
+bool Frustum::Overlaps(const glm::vec3& centre, float radius) const
+{
+    // The planes' normals are not of unit length, so each distance is measured against the
+    // radius scaled alike.
+    for (const glm::vec4& plane : planes_)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return false;
+    return true;
+}
+
 } // namespace engine

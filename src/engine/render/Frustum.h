@@ -17,6 +17,8 @@ public:
     // Whether any part of the world box from `low` to `high` may be seen. A box that crosses a
     // corner of the frustum's outside may still pass: the test is meant to be cheap, not exact.
     bool Overlaps(const glm::vec3& low, const glm::vec3& high) const;
+    // The same for a ball, with the same leniency near the frustum's edges.
+    bool Overlaps(const glm::vec3& centre, float radius) const;
 
 private:
     std::array<glm::vec4, 6> planes_{}; // xyz the inward normal, w the offset

@@ -32,6 +32,26 @@ TEST(FrustumTest, PerspectiveKeepsWhatReachesIntoTheViewAndDropsTheRest)
     for (const BoxCase& box : cases) EXPECT_EQ(frustum.Overlaps(box.low, box.high), box.seen) << box.what;
 }
 
+TEST(FrustumTest, ABallCountsByItsReachNotByItsCentre)
+{
+    const Frustum frustum = Frustum::FromViewProjection(glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f));
+    struct BallCase {
+        const char* what;
+        glm::vec3 centre;
+        float radius;
+        bool seen;
+    };
+    const BallCase cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},
+        {"behind, reaching past the eye", {0, 0, -3}, 4, true},
+        {"behind, short of the near plane", {0, 0, -3}, 2, false},
+        {"left, reaching into the view", {-16, 0, 10}, 6, true},
+        {"left, short of the view", {-20, 0, 10}, 4, false},
+        {"beyond the far plane, reaching back", {0, 0, 105}, 6, true},
+    };
+    for (const BallCase& ball : cases) EXPECT_EQ(frustum.Overlaps(ball.centre, ball.radius), ball.seen) << ball.what;
+}
+
 // A map camera 60 m above the ground, looking down, showing 25 m either side.
 TEST(FrustumTest, OrthographicKeepsOnlyTheGroundUnderTheView)
 {
