@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
+#include "game/archive/ArchiveData.h"
 #include "game/enemies/HealthScript.h"
 #include "game/match/GameController.h"
 #include "game/hud/ChangeControlMotion.h"
@@ -73,6 +74,8 @@ constexpr float kGlancePeriod = 4.0f;
 constexpr float kChaseGiveUpTime = 12.0f;
 constexpr float kPassOverTime = 15.0f;
 // A grenade goes at a visible enemy this far away with another enemy this close to it.
+// Hit points below which the pilot takes a health kit.
+constexpr float kHurtHitPoints = 40.0f;
 constexpr float kGrenadeMinDistance = 8.0f;
 constexpr float kGrenadeMaxDistance = 20.0f;
 constexpr float kGrenadeGroupRadius = 4.0f;
@@ -159,6 +162,7 @@ void Autopilot::Update()
     if (sight.visible) Remember(sight);
     const glm::vec3 walk = Steer(sight);
     FeedJoystick(walk);
+    HealWhenHurt();
     if (HandleGrenade(sight)) return;
     if (sight.visible) {
         LookToward(sight.aimPoint - Eye());
@@ -563,6 +567,13 @@ bool Autopilot::HandleGrenade(const Sight& sight)
         grenadeReleased_ = true;
     }
     return true;
+}
+
+void Autopilot::HealWhenHurt() const
+{
+    ChangeControlMotion* controls = ChangeControlMotion::Instance;
+    if (!controls || !player_ || player_->hitPoints <= 0.0f || player_->hitPoints >= kHurtHitPoints) return;
+    if (ArchiveData::GetInstance().GetHealthNum() > 0) controls->SelectHealth();
 }
 
 const WeaponBehavior* Autopilot::PreferredWeapon() const
