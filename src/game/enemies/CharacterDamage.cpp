@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/effects/ZombieExplosion.h"
 #include "game/enemies/PlayAudioAtPos.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/enemies/RemoveBody.h"
 #include "game/match/GameController.h"
 #include "game/match/GameControllerNormalMode.h"
@@ -305,7 +306,7 @@ void CharacterDamage::UpdateRagdoll()
         if (animatorMain) animatorMain->SetEnabled(false);
         IgnorePlayerCapsule(GetComponentsInChildren<engine::Collider>());
         for (const auto& body : bodies)
-            if (body) body->SetIsKinematic(false);
+            if (body) LetLimbFall(*body);
         if (gunObj) {
             gunObj->SetActive(false);
             if (gunItem) {

@@ -16,6 +16,7 @@
 #include "game/agents/SoundScript.h"
 #include "game/enemies/DamageTalents.h"
 #include "game/enemies/PlayAudioAtPos.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/SimpleHUD.h"
 #include "game/pickups/Pickup.h"
@@ -200,7 +201,7 @@ void HealthScript::KillAI()
 {
     if (!enabled()) return;
     for (const auto& body : rigidbodies)
-        if (body) body->SetIsKinematic(false);
+        if (body) LetLimbFall(*body);
     for (const auto& collider : collidersToEnable)
         if (collider) collider->SetEnabled(true);
     if (rotateToAimGunScript) rotateToAimGunScript->SetEnabled(false);

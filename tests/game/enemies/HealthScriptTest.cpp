@@ -3,6 +3,7 @@
 #include "engine/data/JsonReader.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/GameComponents.h"
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/pickups/WeaponPickup.h"
@@ -274,6 +275,28 @@ TEST_F(HealthScriptTest, ABodyKilledWhileReelingNoLongerTurnsToItsTarget)
     const glm::quat facing = soldier.root->transform().rotation();
     runtime.RunFor(0.5f);
     EXPECT_EQ(glm::quat(soldier.root->transform().rotation()), facing);
+}
+
+TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestWhereItFell)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    Soldier soldier = MakeSoldier();
+    engine::GameObject* head = engine::GameObject::Create("Round Head", &soldier.root->transform());
+    head->transform().SetLocalPosition({3, 0.15f, 0});
+    head->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
+    auto* body = head->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    soldier.health->rigidbodies.emplace_back(body);
+
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    ASSERT_FALSE(body->isKinematic());
+    body->SetVelocity({0, 0, 0.6f});
+    body->SetAngularVelocity({4, 0, 0});
+    runtime.RunFor(10.0f);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_LT(head->transform().position().z, 2.0f);
 }
 
 } // namespace
