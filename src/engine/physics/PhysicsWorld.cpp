@@ -33,7 +33,7 @@ constexpr float kSlidingSpeed = 0.05f;
 // The limbs of walking fighters move a little every step. The broadphase keeps each box this much
 // of its half size ahead of it in the direction it last moved, so that most steps leave the box
 // inside and cost neither a tree update nor a search for new pairs.
-constexpr float kBroadphaseLookAhead = 0.955f;
+constexpr float kBroadphaseLookAhead = 1.0f;
 // Bullet's contacts slowly spin up a capsule lying on a surface until it rolls at the top angular
 // speed for good, so a fallen limb would never come to rest nor sleep. A rolling resistance of this
 // much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
