@@ -479,7 +479,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
 SceneRenderer::Picture::~Picture()
 {
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
+    glDeleteTextures(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -517,17 +517,22 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
     if (redraw) {
         if (picture.framebuffer == 0) {
             glGenFramebuffers(1, &picture.framebuffer);
-            glGenRenderbuffers(1, &picture.color);
+            glGenTextures(1, &picture.color);
             glGenRenderbuffers(1, &picture.depth);
         }
         if (picture.width != width || picture.height != height) {
-            glBindRenderbuffer(GL_RENDERBUFFER, picture.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindTexture(GL_TEXTURE_2D, picture.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.color);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.color, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
             picture.width = width;
             picture.height = height;
@@ -540,22 +545,38 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
         picture.drawnAt = now;
         ClearViewport(camera, {0, 0, width, height});
         DrawView(camera, picture.viewProjection);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
         centre = glm::vec2(0.0f);
     }
 
     // The camera's view is the middle of the picture, moved by where its centre now lies.
     const float middleX = (0.5f + 0.5f * centre.x) * static_cast<float>(width);
     const float middleY = (0.5f + 0.5f * centre.y) * static_cast<float>(height);
-    const auto left = static_cast<GLint>(std::lround(middleX - static_cast<float>(shown.width) * 0.5f));
-    const auto bottom = static_cast<GLint>(std::lround(middleY - static_cast<float>(shown.height) * 0.5f));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    // Whole texels, so that each pixel shows one texel of the picture as it was drawn.
+    const float left = std::round(middleX - static_cast<float>(shown.width) * 0.5f) / static_cast<float>(width);
+    const float bottom = std::round(middleY - static_cast<float>(shown.height) * 0.5f) / static_cast<float>(height);
+    const float right = left + static_cast<float>(shown.width) / static_cast<float>(width);
+    const float top = bottom + static_cast<float>(shown.height) / static_cast<float>(height);
     glViewport(shown.x, shown.y, shown.width, shown.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(shown.x, shown.y, shown.width, shown.height);
-    glBlitFramebuffer(left, bottom, left + shown.width, bottom + shown.height, shown.x, shown.y, shown.x + shown.width,
-                      shown.y + shown.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    // Drawn as a quad over the viewport rather than blitted: a software rasterizer blits on the
+    // calling thread, and the quad's pixels go to its drawing threads like any others.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    effectProgram_.Use();
+    const glm::mat4 clipSpace(1.0f);
+    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
+    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const glm::vec4 white(1.0f);
+    const EffectVertex corners[4] = {{{-1.0f, -1.0f, 0.0f}, {left, bottom}, white},
+                                     {{1.0f, -1.0f, 0.0f}, {right, bottom}, white},
+                                     {{1.0f, 1.0f, 0.0f}, {right, top}, white},
+                                     {{-1.0f, 1.0f, 0.0f}, {left, top}, white}};
+    for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
+    FlushEffects(picture.color, false);
+    glEnable(GL_DEPTH_TEST);
     // Later cameras find the depth as the camera would have left it cleared.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);

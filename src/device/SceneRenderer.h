@@ -88,7 +88,7 @@ private:
     // A camera's last picture, kept for cameras that are not drawn again every frame.
     struct Picture {
         GLuint framebuffer = 0;
-        GLuint color = 0;
+        GLuint color = 0; // a texture, drawn from onto the screen
         GLuint depth = 0;
         int width = 0;
         int height = 0;
