@@ -32,6 +32,8 @@ namespace {
 // Surfaces that no point or spot light reaches are drawn by the same shaders without them, which
 // spares every pixel the per-pixel lights and every corner their lookups.
 constexpr const char* kPointLights = "#define POINT_LIGHTS\n";
+// Cones cost every lit pixel, so they are weighed only while a spot light is in view.
+constexpr const char* kSpotLights = "#define POINT_LIGHTS\n#define SPOT_LIGHTS\n";
 
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -63,7 +65,9 @@ uniform vec4 uPointSpot[16];
 flat out int vLightCount;
 out vec3 vToLight[4];
 flat out vec4 vLightColor[4];
+#ifdef SPOT_LIGHTS
 flat out vec4 vLightCone[4];
+#endif
 #endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
@@ -82,13 +86,17 @@ void main() {
         int i = int(iLights[k]);
         vToLight[k] = vec3(0.0);
         vLightColor[k] = vec4(0.0);
+#ifdef SPOT_LIGHTS
         vLightCone[k] = vec4(0.0, 0.0, 1.0, -2.0);
+#endif
         if (i < 0) continue;
         vLightCount = k + 1;
         float range = uPointPosition[i].w;
         vToLight[k] = uPointPosition[i].xyz - world.xyz;
         vLightColor[k] = vec4(uPointColor[i] * iColor.rgb, 1.0 / (range * range));
+#ifdef SPOT_LIGHTS
         vLightCone[k] = uPointSpot[i];
+#endif
     }
 #endif
     gl_Position = uViewProjection * world;
@@ -103,7 +111,9 @@ in vec3 vNormal;
 flat in int vLightCount;
 in vec3 vToLight[4];
 flat in vec4 vLightColor[4];
+#ifdef SPOT_LIGHTS
 flat in vec4 vLightCone[4];
+#endif
 #endif
 out vec4 fragColor;
 uniform vec3 uEye;
@@ -125,9 +135,12 @@ void main() {
         float distanceSquared = max(dot(toLight, toLight), 1e-8);
         float reciprocal = inversesqrt(distanceSquared);
         float fall = max(1.0 - distanceSquared * vLightColor[k].w, 0.0);
+        float reach = max(dot(n, toLight), 0.0) * reciprocal * fall * fall;
+#ifdef SPOT_LIGHTS
         float edge = vLightCone[k].w;
-        float cone = smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
-        light += vLightColor[k].rgb * (max(dot(n, toLight), 0.0) * reciprocal * fall * fall * cone);
+        reach *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
+#endif
+        light += vLightColor[k].rgb * reach;
     }
     color += light;
 #endif
@@ -204,11 +217,13 @@ struct SceneRenderer::Lights {
     glm::vec4 pointPosition[kMaxPointLights];
     glm::vec3 pointColor[kMaxPointLights];
     glm::vec4 pointSpot[kMaxPointLights];
+    bool anySpot = false;
 };
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
       litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
+      spotLitProgram_("lit surfaces with spots", std::string(kSpotLights) + kLitVertex, std::string(kSpotLights) + kLitFragment),
       effectProgram_("effects", kEffectVertex, kEffectFragment)
 {
     glGenBuffers(1, &instanceBuffer_);
@@ -323,6 +338,7 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye, const en
         const int slot = lights.pointCount++;
         lights.pointPosition[slot] = glm::vec4(glm::vec3(light.transform().position()), light.range);
         lights.pointColor[slot] = glm::vec3(light.color) * light.intensity;
+        lights.anySpot = lights.anySpot || light.type == engine::LightType::Spot;
         lights.pointSpot[slot] =
             light.type == engine::LightType::Spot
                 ? glm::vec4(glm::normalize(glm::vec3(light.transform().forward())),
@@ -412,6 +428,11 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea&
     }
 }
 
+const GlProgram& SceneRenderer::LitProgramFor(const Lights& lights) const
+{
+    return lights.anySpot ? spotLitProgram_ : litProgram_;
+}
+
 void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lights)
 {
     const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
@@ -458,7 +479,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
     const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
     const Lights lights = GatherLights(eye, frustum);
 
-    for (const GlProgram* program : {&sunlitProgram_, &litProgram_}) {
+    for (const GlProgram* program : {static_cast<const GlProgram*>(&sunlitProgram_), &LitProgramFor(lights)}) {
         program->Use();
         glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3fv(program->Uniform("uEye"), 1, &eye.x);
@@ -626,7 +647,7 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
     for (const bool withLights : {false, true}) {
-        (withLights ? litProgram_ : sunlitProgram_).Use();
+        (withLights ? LitProgramFor(lights) : sunlitProgram_).Use();
         for (std::size_t b = 0; b < batches.size(); ++b) {
             const Slice& slice = slices[b];
             const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;

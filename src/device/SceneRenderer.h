@@ -119,6 +119,8 @@ private:
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
     void FlushEffects(GLuint texture, bool roundPoints);
+    // The shaders for surfaces that point lights reach, with cones when a spot light is among them.
+    const GlProgram& LitProgramFor(const Lights& lights) const;
     void SetLightUniforms(const GlProgram& program, const Lights& lights);
     // The decal's sprite by its resource path; a missing or broken one is reported once.
     GLuint DecalTexture(const std::string& path);
@@ -126,6 +128,7 @@ private:
     TextureCache& textures_;
     GlProgram sunlitProgram_;
     GlProgram litProgram_;
+    GlProgram spotLitProgram_;
     GlProgram effectProgram_;
     std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
     std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;
