@@ -189,8 +189,21 @@ void main() {
 
 // A scene without lights still shows its shapes: a sun from high over the left shoulder.
 const glm::vec3 kFallbackSunDirection = glm::normalize(glm::vec3(-0.3f, -0.8f, 0.5f));
-// The clear colour of cameras that ask for a sky (there is no sky box to draw).
-const glm::vec4 kSkyColor{0.55f, 0.68f, 0.82f, 1.0f};
+// The sky of cameras that ask for one: a gradient from the horizon up. In fog the horizon takes
+// the fog's colour and the top of the sky a darker shade of it, so mist and night still read.
+const glm::vec3 kSkyHorizon{0.55f, 0.68f, 0.82f};
+const glm::vec3 kSkyZenith{0.22f, 0.42f, 0.70f};
+constexpr float kFoggedZenithShade = 0.8f;
+
+glm::vec3 SkyHorizon(const engine::RenderSettings& settings)
+{
+    return settings.fog ? glm::vec3(settings.fogColor) : kSkyHorizon;
+}
+
+glm::vec3 SkyZenith(const engine::RenderSettings& settings)
+{
+    return settings.fog ? glm::vec3(settings.fogColor) * kFoggedZenithShade : kSkyZenith;
+}
 // Shapes without a material.
 const glm::vec4 kDefaultSurface{0.8f, 0.8f, 0.8f, 1.0f};
 
@@ -414,7 +427,7 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea&
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox: {
         const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
-        const glm::vec4 sky = settings.fog ? glm::vec4(settings.fogColor) : kSkyColor;
+        const glm::vec3 sky = SkyHorizon(settings);
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
@@ -489,6 +502,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawMeshes(camera, frustum, lights, false);
+    if (camera.clearFlags == engine::CameraClearFlags::Skybox) DrawSky(viewProjection);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -664,6 +678,44 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
         }
     }
     glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
+{
+    const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    const glm::vec3 horizon = SkyHorizon(settings), zenith = SkyZenith(settings);
+    const glm::mat4 clipToWorld = glm::inverse(viewProjection);
+    // How high the view looks through a point of the screen, from 0 at the horizon to 1 straight up.
+    const auto colourAt = [&](float x, float y) {
+        const glm::vec4 near = clipToWorld * glm::vec4(x, y, -1.0f, 1.0f);
+        const glm::vec4 far = clipToWorld * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - glm::vec3(near) / near.w);
+        return glm::vec4(glm::mix(horizon, zenith, std::sqrt(std::clamp(direction.y, 0.0f, 1.0f))), 1.0f);
+    };
+    // A grid over the screen at the far plane, coloured at its corners: drawn after the opaque
+    // surfaces, only the pixels that nothing covers pay for it.
+    constexpr int kColumns = 4, kRows = 16;
+    // Just inside the far plane, which would clip a grid that lay on it.
+    constexpr float kFarDepth = 0.99999f;
+    const auto corner = [&](int column, int row) {
+        const float x = -1.0f + 2.0f * static_cast<float>(column) / kColumns;
+        const float y = -1.0f + 2.0f * static_cast<float>(row) / kRows;
+        return EffectVertex{{x, y, kFarDepth}, {0.0f, 0.0f}, colourAt(x, y)};
+    };
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const EffectVertex quad[4] = {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
+                                          corner(column, row + 1)};
+            for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
+        }
+    }
+    effectProgram_.Use();
+    const glm::mat4 clipSpace(1.0f);
+    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    FlushEffects(0, false);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection)

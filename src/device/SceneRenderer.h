@@ -115,6 +115,8 @@ private:
     void ClearViewport(const engine::Camera& camera, const PixelArea& area);
     // Only what lies in the camera's frustum and on its layers is sent.
     void DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights, bool transparent);
+    // The sky's gradient behind whatever the opaque surfaces left uncovered.
+    void DrawSky(const glm::mat4& viewProjection);
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
