@@ -27,8 +27,9 @@ namespace device {
 // Draws the scene's render components with OpenGL: every enabled camera in increasing depth, each
 // into its viewport with its clear flags and culling mask; mesh renderers that reach into the
 // camera's view, lit by the directional, point and spot lights with the scene's ambient light and
-// fog, one instanced draw per mesh; then decals, line renderers and particles, blended over the
-// opaque scene.
+// fog, one instanced draw per mesh; the sky behind them for cameras that ask for one; then decals,
+// line renderers and particles, blended over the opaque scene. A camera with a redraw interval
+// is shown from a picture kept between its redraws.
 class SceneRenderer {
 public:
     static constexpr int kMaxDirectionalLights = 4;
@@ -109,8 +110,8 @@ private:
     void DrawCamera(const engine::Camera& camera);
     // The camera's meshes, lights and effects seen through `viewProjection`, into the viewport set.
     void DrawView(const engine::Camera& camera, const glm::mat4& viewProjection);
-    // Copies the camera's kept picture into its viewport, drawing the picture again first when it
-    // is due or no longer fits the camera.
+    // Shows the camera's kept picture in its viewport, drawing the picture again first when it is
+    // due or no longer fits the camera.
     void ShowPicture(const engine::Camera& camera);
     void ClearViewport(const engine::Camera& camera, const PixelArea& area);
     // Only what lies in the camera's frustum and on its layers is sent.
