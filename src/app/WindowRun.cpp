@@ -4,6 +4,7 @@
 #include "device/DesktopSession.h"
 #include "device/Screenshot.h"
 #include "engine/core/Runtime.h"
+#include "game/frontend/LoadingOnces.h"
 #include "game/match/HeadlessMatch.h"
 #include "game/match/MatchLoader.h"
 
@@ -39,9 +40,26 @@ int WindowRun::RunMatch(const std::string& map, int level, bool autoplay, const 
     return Run(runtime, options);
 }
 
+device::DesktopSession::PauseTexts WindowRun::PauseTextsIn(game::GameLanguage language)
+{
+    switch (language) {
+    case game::GameLanguage::ChineseSimplified: return {"已暂停", "继续", "退出"};
+    case game::GameLanguage::ChineseTraditional: return {"已暫停", "繼續", "退出"};
+    case game::GameLanguage::Japanese: return {"一時停止中", "再開", "終了"};
+    case game::GameLanguage::Portuguese: return {"Pausado", "Continuar", "Sair"};
+    case game::GameLanguage::English: break;
+    }
+    return {"Paused", "Resume", "Quit"};
+}
+
 int WindowRun::Run(engine::Runtime& runtime, const Options& options)
 {
     device::DesktopSession::Options sessionOptions;
+    // The boot object carries the language the player chose, once a match or the front end made it.
+    sessionOptions.pauseTexts = [] {
+        const game::LoadingOnces* boot = game::LoadingOnces::Instance();
+        return PauseTextsIn(boot ? boot->currentGameLanguage : game::GameLanguage::English);
+    };
     sessionOptions.window.fullscreen = options.fullscreen;
     sessionOptions.screenshotFolder = options.dataDirectory / "screenshots";
     // A picture on demand is made as fast as it can be drawn, silently.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/DesktopSession.h"
+#include "game/frontend/GameLanguage.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +34,9 @@ public:
     // Runs an already loaded runtime in a window until the player quits (or the screenshot is
     // taken). 1 when no window can be opened, with the reason on stderr.
     static int Run(engine::Runtime& runtime, const Options& options);
+
+    // The pause overlay's words in one of the game's languages.
+    static device::DesktopSession::PauseTexts PauseTextsIn(game::GameLanguage language);
 };
 
 } // namespace app

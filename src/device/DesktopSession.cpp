@@ -175,11 +175,14 @@ void DesktopSession::DrawPauseOverlay()
                             {0.5f, 0.5f});
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
-    ImGui::Begin("Paused", nullptr, kFlags);
-    ImGui::TextUnformatted("Paused");
+    const PauseTexts texts = options_.pauseTexts ? options_.pauseTexts() : PauseTexts();
+    for (const std::string* text : {&texts.title, &texts.resume, &texts.quit}) fonts_->Require(*text);
+    // The window and buttons are known to Dear ImGui by ids of their own, whatever they say.
+    ImGui::Begin("###Paused", nullptr, kFlags);
+    ImGui::TextUnformatted(texts.title.c_str());
     const ImVec2 buttonSize(220.0f, 0.0f);
-    if (ImGui::Button("Resume", buttonSize)) SetPaused(false);
-    if (ImGui::Button("Quit", buttonSize)) quit_ = true;
+    if (ImGui::Button((texts.resume + "###Resume").c_str(), buttonSize)) SetPaused(false);
+    if (ImGui::Button((texts.quit + "###Quit").c_str(), buttonSize)) quit_ = true;
     ImGui::End();
 }
 

@@ -9,8 +9,10 @@
 #include "device/TouchControls.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Runtime;
@@ -27,8 +29,17 @@ class RenderHook;
 // show except while the mouse is captured for desktop play.
 class DesktopSession {
 public:
+    // The pause overlay's words, in the player's language.
+    struct PauseTexts {
+        std::string title = "Paused";
+        std::string resume = "Resume";
+        std::string quit = "Quit";
+    };
+
     struct Options {
         GameWindow::Options window;
+        // Asked each time the overlay is drawn, so that it follows a change of language.
+        std::function<PauseTexts()> pauseTexts = [] { return PauseTexts(); };
         // Where F12 puts its pictures.
         std::filesystem::path screenshotFolder = ".";
         // Open the sound card; without one, or when this is off, the audio clock follows the frames.

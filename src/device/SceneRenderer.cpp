@@ -32,6 +32,8 @@ namespace {
 // Surfaces that no point or spot light reaches are drawn by the same shaders without them, which
 // spares every pixel the per-pixel lights and every corner their lookups.
 constexpr const char* kPointLights = "#define POINT_LIGHTS\n";
+// Cones cost every lit pixel, so they are weighed only while a spot light is in view.
+constexpr const char* kSpotLights = "#define POINT_LIGHTS\n#define SPOT_LIGHTS\n";
 
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -63,7 +65,9 @@ uniform vec4 uPointSpot[16];
 flat out int vLightCount;
 out vec3 vToLight[4];
 flat out vec4 vLightColor[4];
+#ifdef SPOT_LIGHTS
 flat out vec4 vLightCone[4];
+#endif
 #endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
@@ -82,13 +86,17 @@ void main() {
         int i = int(iLights[k]);
         vToLight[k] = vec3(0.0);
         vLightColor[k] = vec4(0.0);
+#ifdef SPOT_LIGHTS
         vLightCone[k] = vec4(0.0, 0.0, 1.0, -2.0);
+#endif
         if (i < 0) continue;
         vLightCount = k + 1;
         float range = uPointPosition[i].w;
         vToLight[k] = uPointPosition[i].xyz - world.xyz;
         vLightColor[k] = vec4(uPointColor[i] * iColor.rgb, 1.0 / (range * range));
+#ifdef SPOT_LIGHTS
         vLightCone[k] = uPointSpot[i];
+#endif
     }
 #endif
     gl_Position = uViewProjection * world;
@@ -103,7 +111,9 @@ in vec3 vNormal;
 flat in int vLightCount;
 in vec3 vToLight[4];
 flat in vec4 vLightColor[4];
+#ifdef SPOT_LIGHTS
 flat in vec4 vLightCone[4];
+#endif
 #endif
 out vec4 fragColor;
 uniform vec3 uEye;
@@ -125,9 +135,12 @@ void main() {
         float distanceSquared = max(dot(toLight, toLight), 1e-8);
         float reciprocal = inversesqrt(distanceSquared);
         float fall = max(1.0 - distanceSquared * vLightColor[k].w, 0.0);
+        float reach = max(dot(n, toLight), 0.0) * reciprocal * fall * fall;
+#ifdef SPOT_LIGHTS
         float edge = vLightCone[k].w;
-        float cone = smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
-        light += vLightColor[k].rgb * (max(dot(n, toLight), 0.0) * reciprocal * fall * fall * cone);
+        reach *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(toLight, -vLightCone[k].xyz) * reciprocal);
+#endif
+        light += vLightColor[k].rgb * reach;
     }
     color += light;
 #endif
@@ -176,8 +189,21 @@ void main() {
 
 // A scene without lights still shows its shapes: a sun from high over the left shoulder.
 const glm::vec3 kFallbackSunDirection = glm::normalize(glm::vec3(-0.3f, -0.8f, 0.5f));
-// The clear colour of cameras that ask for a sky (there is no sky box to draw).
-const glm::vec4 kSkyColor{0.55f, 0.68f, 0.82f, 1.0f};
+// The sky of cameras that ask for one: a gradient from the horizon up. In fog the horizon takes
+// the fog's colour and the top of the sky a darker shade of it, so mist and night still read.
+const glm::vec3 kSkyHorizon{0.55f, 0.68f, 0.82f};
+const glm::vec3 kSkyZenith{0.22f, 0.42f, 0.70f};
+constexpr float kFoggedZenithShade = 0.8f;
+
+glm::vec3 SkyHorizon(const engine::RenderSettings& settings)
+{
+    return settings.fog ? glm::vec3(settings.fogColor) : kSkyHorizon;
+}
+
+glm::vec3 SkyZenith(const engine::RenderSettings& settings)
+{
+    return settings.fog ? glm::vec3(settings.fogColor) * kFoggedZenithShade : kSkyZenith;
+}
 // Shapes without a material.
 const glm::vec4 kDefaultSurface{0.8f, 0.8f, 0.8f, 1.0f};
 
@@ -204,11 +230,13 @@ struct SceneRenderer::Lights {
     glm::vec4 pointPosition[kMaxPointLights];
     glm::vec3 pointColor[kMaxPointLights];
     glm::vec4 pointSpot[kMaxPointLights];
+    bool anySpot = false;
 };
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
       litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
+      spotLitProgram_("lit surfaces with spots", std::string(kSpotLights) + kLitVertex, std::string(kSpotLights) + kLitFragment),
       effectProgram_("effects", kEffectVertex, kEffectFragment)
 {
     glGenBuffers(1, &instanceBuffer_);
@@ -323,6 +351,7 @@ SceneRenderer::Lights SceneRenderer::GatherLights(const glm::vec3& eye, const en
         const int slot = lights.pointCount++;
         lights.pointPosition[slot] = glm::vec4(glm::vec3(light.transform().position()), light.range);
         lights.pointColor[slot] = glm::vec3(light.color) * light.intensity;
+        lights.anySpot = lights.anySpot || light.type == engine::LightType::Spot;
         lights.pointSpot[slot] =
             light.type == engine::LightType::Spot
                 ? glm::vec4(glm::normalize(glm::vec3(light.transform().forward())),
@@ -398,7 +427,7 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea&
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox: {
         const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
-        const glm::vec4 sky = settings.fog ? glm::vec4(settings.fogColor) : kSkyColor;
+        const glm::vec3 sky = SkyHorizon(settings);
         glClearColor(sky.r, sky.g, sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
@@ -410,6 +439,11 @@ void SceneRenderer::ClearViewport(const engine::Camera& camera, const PixelArea&
     case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case engine::CameraClearFlags::Nothing: break;
     }
+}
+
+const GlProgram& SceneRenderer::LitProgramFor(const Lights& lights) const
+{
+    return lights.anySpot ? spotLitProgram_ : litProgram_;
 }
 
 void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lights)
@@ -458,7 +492,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
     const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
     const Lights lights = GatherLights(eye, frustum);
 
-    for (const GlProgram* program : {&sunlitProgram_, &litProgram_}) {
+    for (const GlProgram* program : {static_cast<const GlProgram*>(&sunlitProgram_), &LitProgramFor(lights)}) {
         program->Use();
         glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3fv(program->Uniform("uEye"), 1, &eye.x);
@@ -468,6 +502,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawMeshes(camera, frustum, lights, false);
+    if (camera.clearFlags == engine::CameraClearFlags::Skybox) DrawSky(viewProjection);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -479,7 +514,7 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
 SceneRenderer::Picture::~Picture()
 {
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
+    glDeleteTextures(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -517,17 +552,22 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
     if (redraw) {
         if (picture.framebuffer == 0) {
             glGenFramebuffers(1, &picture.framebuffer);
-            glGenRenderbuffers(1, &picture.color);
+            glGenTextures(1, &picture.color);
             glGenRenderbuffers(1, &picture.depth);
         }
         if (picture.width != width || picture.height != height) {
-            glBindRenderbuffer(GL_RENDERBUFFER, picture.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindTexture(GL_TEXTURE_2D, picture.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.color);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.color, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
             picture.width = width;
             picture.height = height;
@@ -540,22 +580,38 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
         picture.drawnAt = now;
         ClearViewport(camera, {0, 0, width, height});
         DrawView(camera, picture.viewProjection);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
         centre = glm::vec2(0.0f);
     }
 
     // The camera's view is the middle of the picture, moved by where its centre now lies.
     const float middleX = (0.5f + 0.5f * centre.x) * static_cast<float>(width);
     const float middleY = (0.5f + 0.5f * centre.y) * static_cast<float>(height);
-    const auto left = static_cast<GLint>(std::lround(middleX - static_cast<float>(shown.width) * 0.5f));
-    const auto bottom = static_cast<GLint>(std::lround(middleY - static_cast<float>(shown.height) * 0.5f));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    // Whole texels, so that each pixel shows one texel of the picture as it was drawn.
+    const float left = std::round(middleX - static_cast<float>(shown.width) * 0.5f) / static_cast<float>(width);
+    const float bottom = std::round(middleY - static_cast<float>(shown.height) * 0.5f) / static_cast<float>(height);
+    const float right = left + static_cast<float>(shown.width) / static_cast<float>(width);
+    const float top = bottom + static_cast<float>(shown.height) / static_cast<float>(height);
     glViewport(shown.x, shown.y, shown.width, shown.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(shown.x, shown.y, shown.width, shown.height);
-    glBlitFramebuffer(left, bottom, left + shown.width, bottom + shown.height, shown.x, shown.y, shown.x + shown.width,
-                      shown.y + shown.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    // Drawn as a quad over the viewport rather than blitted: a software rasterizer blits on the
+    // calling thread, and the quad's pixels go to its drawing threads like any others.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    effectProgram_.Use();
+    const glm::mat4 clipSpace(1.0f);
+    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
+    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const glm::vec4 white(1.0f);
+    const EffectVertex corners[4] = {{{-1.0f, -1.0f, 0.0f}, {left, bottom}, white},
+                                     {{1.0f, -1.0f, 0.0f}, {right, bottom}, white},
+                                     {{1.0f, 1.0f, 0.0f}, {right, top}, white},
+                                     {{-1.0f, 1.0f, 0.0f}, {left, top}, white}};
+    for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
+    FlushEffects(picture.color, false);
+    glEnable(GL_DEPTH_TEST);
     // Later cameras find the depth as the camera would have left it cleared.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -605,7 +661,7 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
     for (const bool withLights : {false, true}) {
-        (withLights ? litProgram_ : sunlitProgram_).Use();
+        (withLights ? LitProgramFor(lights) : sunlitProgram_).Use();
         for (std::size_t b = 0; b < batches.size(); ++b) {
             const Slice& slice = slices[b];
             const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;
@@ -622,6 +678,44 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
         }
     }
     glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
+{
+    const engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    const glm::vec3 horizon = SkyHorizon(settings), zenith = SkyZenith(settings);
+    const glm::mat4 clipToWorld = glm::inverse(viewProjection);
+    // How high the view looks through a point of the screen, from 0 at the horizon to 1 straight up.
+    const auto colourAt = [&](float x, float y) {
+        const glm::vec4 near = clipToWorld * glm::vec4(x, y, -1.0f, 1.0f);
+        const glm::vec4 far = clipToWorld * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - glm::vec3(near) / near.w);
+        return glm::vec4(glm::mix(horizon, zenith, std::sqrt(std::clamp(direction.y, 0.0f, 1.0f))), 1.0f);
+    };
+    // A grid over the screen at the far plane, coloured at its corners: drawn after the opaque
+    // surfaces, only the pixels that nothing covers pay for it.
+    constexpr int kColumns = 4, kRows = 16;
+    // Just inside the far plane, which would clip a grid that lay on it.
+    constexpr float kFarDepth = 0.99999f;
+    const auto corner = [&](int column, int row) {
+        const float x = -1.0f + 2.0f * static_cast<float>(column) / kColumns;
+        const float y = -1.0f + 2.0f * static_cast<float>(row) / kRows;
+        return EffectVertex{{x, y, kFarDepth}, {0.0f, 0.0f}, colourAt(x, y)};
+    };
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const EffectVertex quad[4] = {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
+                                          corner(column, row + 1)};
+            for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
+        }
+    }
+    effectProgram_.Use();
+    const glm::mat4 clipSpace(1.0f);
+    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    FlushEffects(0, false);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection)

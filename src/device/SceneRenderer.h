@@ -27,8 +27,9 @@ namespace device {
 // Draws the scene's render components with OpenGL: every enabled camera in increasing depth, each
 // into its viewport with its clear flags and culling mask; mesh renderers that reach into the
 // camera's view, lit by the directional, point and spot lights with the scene's ambient light and
-// fog, one instanced draw per mesh; then decals, line renderers and particles, blended over the
-// opaque scene.
+// fog, one instanced draw per mesh; the sky behind them for cameras that ask for one; then decals,
+// line renderers and particles, blended over the opaque scene. A camera with a redraw interval
+// is shown from a picture kept between its redraws.
 class SceneRenderer {
 public:
     static constexpr int kMaxDirectionalLights = 4;
@@ -88,7 +89,7 @@ private:
     // A camera's last picture, kept for cameras that are not drawn again every frame.
     struct Picture {
         GLuint framebuffer = 0;
-        GLuint color = 0;
+        GLuint color = 0; // a texture, drawn from onto the screen
         GLuint depth = 0;
         int width = 0;
         int height = 0;
@@ -109,16 +110,20 @@ private:
     void DrawCamera(const engine::Camera& camera);
     // The camera's meshes, lights and effects seen through `viewProjection`, into the viewport set.
     void DrawView(const engine::Camera& camera, const glm::mat4& viewProjection);
-    // Copies the camera's kept picture into its viewport, drawing the picture again first when it
-    // is due or no longer fits the camera.
+    // Shows the camera's kept picture in its viewport, drawing the picture again first when it is
+    // due or no longer fits the camera.
     void ShowPicture(const engine::Camera& camera);
     void ClearViewport(const engine::Camera& camera, const PixelArea& area);
     // Only what lies in the camera's frustum and on its layers is sent.
     void DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights, bool transparent);
+    // The sky's gradient behind whatever the opaque surfaces left uncovered.
+    void DrawSky(const glm::mat4& viewProjection);
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
     void FlushEffects(GLuint texture, bool roundPoints);
+    // The shaders for surfaces that point lights reach, with cones when a spot light is among them.
+    const GlProgram& LitProgramFor(const Lights& lights) const;
     void SetLightUniforms(const GlProgram& program, const Lights& lights);
     // The decal's sprite by its resource path; a missing or broken one is reported once.
     GLuint DecalTexture(const std::string& path);
@@ -126,6 +131,7 @@ private:
     TextureCache& textures_;
     GlProgram sunlitProgram_;
     GlProgram litProgram_;
+    GlProgram spotLitProgram_;
     GlProgram effectProgram_;
     std::map<engine::PrimitiveType, std::unique_ptr<GpuMesh>> primitives_;
     std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -228,6 +229,32 @@ TEST_F(DesktopSessionTest, AKeptPictureSlidesWithItsOrthographicCameraAndIsDrawn
     RunFrames(*session, 40);
     EXPECT_TRUE(redAt(640, 360)) << "the due picture shows the box where it went";
     EXPECT_FALSE(redAt(568, 360));
+}
+
+// An empty world seen level with the horizon: the sky darkens from the horizon (the middle row)
+// up to the top of the view; in fog its horizon takes the fog's colour and it stays dark at night.
+TEST_F(DesktopSessionTest, ASkyCameraShowsAGradientThatFollowsTheFog)
+{
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::Skybox;
+    auto session = OpenOnWhatIsBuilt();
+    session->KeepFrames(true);
+    const auto pixel = [&](int y) {
+        const std::vector<std::uint8_t> frame = session->ReadLastFrame();
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(session->width()) + 640) * 4;
+        return glm::ivec3(frame[at], frame[at + 1], frame[at + 2]);
+    };
+    RunFrames(*session, 1);
+    EXPECT_GT(pixel(360).r, pixel(0).r + 20) << "the top of the sky is deeper than its horizon";
+
+    engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    settings.fog = true;
+    settings.fogColor = engine::Color(0.1f, 0.1f, 0.2f);
+    RunFrames(*session, 1);
+    const glm::ivec3 horizon = pixel(360), top = pixel(0);
+    EXPECT_NEAR(horizon.r, 26, 3);
+    EXPECT_NEAR(horizon.b, 51, 3);
+    EXPECT_LE(top.b, horizon.b) << "a night sky does not brighten upwards";
 }
 
 } // namespace
