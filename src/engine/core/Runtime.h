@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Subsystem.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,9 +77,21 @@ public:
     template <class T>
     T* GetSubsystem() const
     {
-        for (const auto& subsystem : subsystems_)
-            if (auto* typed = dynamic_cast<T*>(subsystem.get())) return typed;
-        return nullptr;
+        // Subsystems stay until the runtime goes, so the one found is remembered (for this runtime
+        // only); engine calls made many times a frame look theirs up. Teardown asks the list itself.
+        struct Found {
+            std::uint64_t runtime = 0;
+            std::size_t searched = 0;
+            T* subsystem = nullptr;
+        };
+        static Found found;
+        if (tearingDown_) return FindSubsystem<T>(0);
+        if (found.runtime != serial_) found = {serial_, 0, nullptr};
+        if (!found.subsystem) {
+            found.subsystem = FindSubsystem<T>(found.searched);
+            found.searched = subsystems_.size();
+        }
+        return found.subsystem;
     }
     template <class T>
     T& GetOrAddSubsystem()
@@ -116,7 +129,16 @@ private:
     void RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const char* callbackName);
     void CompactRegistry();
 
+    template <class T>
+    T* FindSubsystem(std::size_t from) const
+    {
+        for (std::size_t i = from; i < subsystems_.size(); ++i)
+            if (auto* typed = dynamic_cast<T*>(subsystems_[i].get())) return typed;
+        return nullptr;
+    }
+
     static inline Runtime* current_ = nullptr;
+    static inline std::uint64_t runtimesMade_ = 0;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_; // active and enabled, in order of enabling; holes are null
@@ -136,6 +158,8 @@ private:
     std::vector<std::function<void()>> endOfFrameActions_;
     bool insideFrame_ = false;
     bool tearingDown_ = false;
+    // Tells this runtime from any earlier one, which may have lived at the same address.
+    std::uint64_t serial_ = ++runtimesMade_;
 };
 
 } // namespace engine

@@ -88,8 +88,10 @@ void Transform::SetRotation(const glm::quat& rotation)
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
 {
-    SetRotation(rotation);
-    SetPosition(position);
+    // One change, not two: marking a large hierarchy below is the dear part.
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(glm::quat(parent_->rotation())) * rotation : rotation);
+    localPosition_ = parent_ ? glm::vec3(parent_->InverseTransformPoint(position)) : position;
+    MarkDirty();
 }
 
 Vector3 Transform::TransformPoint(const glm::vec3& point) const

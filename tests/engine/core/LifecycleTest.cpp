@@ -285,6 +285,27 @@ TEST_F(LifecycleTest, LookupsByTypeFindBasesInterfacesAndDerivedTypesAlike)
     }
 }
 
+class Clock : public Subsystem {};
+class Weather : public Subsystem {};
+
+// A remembered subsystem must never outlive its runtime, nor hide one added after a miss.
+TEST(RuntimeSubsystems, LookupsFindSubsystemsAddedLateAndForgetThoseOfAnEarlierRuntime)
+{
+    {
+        Runtime first;
+        EXPECT_EQ(first.GetSubsystem<Weather>(), nullptr);
+        Clock& clock = first.AddSubsystem<Clock>();
+        Weather& weather = first.AddSubsystem<Weather>();
+        EXPECT_EQ(first.GetSubsystem<Weather>(), &weather) << "added after a lookup found none";
+        EXPECT_EQ(first.GetSubsystem<Clock>(), &clock);
+        EXPECT_EQ(first.GetSubsystem<Clock>(), &clock);
+    }
+    Runtime second;
+    EXPECT_EQ(second.GetSubsystem<Clock>(), nullptr);
+    Clock& clock = second.GetOrAddSubsystem<Clock>();
+    EXPECT_EQ(second.GetSubsystem<Clock>(), &clock);
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates)
 {
     GameObject* hidden = GameObject::Create("Hidden");
