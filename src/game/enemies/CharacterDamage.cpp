@@ -305,8 +305,7 @@ void CharacterDamage::UpdateRagdoll()
     if (ragdollActive && ragdollState) {
         if (animatorMain) animatorMain->SetEnabled(false);
         IgnorePlayerCapsule(GetComponentsInChildren<engine::Collider>());
-        for (const auto& body : bodies)
-            if (body) LetLimbFall(*body);
+        StartRoutine("FallAndSettle", FallAndSettle(bodies));
         if (gunObj) {
             gunObj->SetActive(false);
             if (gunItem) {

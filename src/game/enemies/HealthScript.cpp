@@ -200,8 +200,7 @@ engine::Routine HealthScript::GodModeCountdown()
 void HealthScript::KillAI()
 {
     if (!enabled()) return;
-    for (const auto& body : rigidbodies)
-        if (body) LetLimbFall(*body);
+    StartRoutine("FallAndSettle", FallAndSettle(rigidbodies));
     for (const auto& collider : collidersToEnable)
         if (collider) collider->SetEnabled(true);
     if (rotateToAimGunScript) rotateToAimGunScript->SetEnabled(false);

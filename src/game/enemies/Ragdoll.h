@@ -1,14 +1,23 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <vector>
+
 namespace engine {
 class Rigidbody;
 }
 
 namespace game {
 
-// A fighter's limb lets go as part of its ragdoll: a dynamic body from now on, whose spin dies
-// down soon after the fall, so that the limb (a round head above all) comes to rest where it
-// fell, and sleeps, instead of rolling on for as long as the corpse stays.
-void LetLimbFall(engine::Rigidbody& limb);
+// Seconds a fallen body's limbs fall, tumble and settle before they are held where they lie.
+constexpr float kLimbSettleSeconds = 4.0f;
+
+// Lets every limb of a fighter's ragdoll fall as a dynamic body whose spin dies down soon after
+// the fall, so that a limb (a round head above all) comes to rest where it fell instead of
+// rolling on; then holds each one still where it came to lie: the corpse stays to be seen and shot
+// at, but no longer costs the physics step anything while it waits to be removed.
+engine::Routine FallAndSettle(std::vector<engine::Ref<engine::Rigidbody>> limbs);
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/GameComponents.h"
 #include "game/agents/RotateToAimGunScript.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/pickups/WeaponPickup.h"
 
 namespace game::testing {
@@ -277,7 +278,7 @@ TEST_F(HealthScriptTest, ABodyKilledWhileReelingNoLongerTurnsToItsTarget)
     EXPECT_EQ(glm::quat(soldier.root->transform().rotation()), facing);
 }
 
-TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestWhereItFell)
+TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
 {
     engine::GameObject* floor = engine::GameObject::Create("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
@@ -294,9 +295,15 @@ TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestWhereItFell)
     ASSERT_FALSE(body->isKinematic());
     body->SetVelocity({0, 0, 0.6f});
     body->SetAngularVelocity({4, 0, 0});
-    runtime.RunFor(10.0f);
-    EXPECT_TRUE(body->IsSleeping());
-    EXPECT_LT(head->transform().position().z, 2.0f);
+    runtime.RunFor(kLimbSettleSeconds - 0.5f);
+    EXPECT_FALSE(body->isKinematic()) << "still falling and rolling";
+    EXPECT_LT(glm::length(glm::vec3(body->angularVelocity())), 2.0f) << "its spin dies down";
+    runtime.RunFor(1.0f);
+    EXPECT_TRUE(body->isKinematic()) << "held where it came to lie";
+    const glm::vec3 lying = head->transform().position();
+    EXPECT_LT(lying.z, 2.0f);
+    runtime.RunFor(5.0f);
+    EXPECT_EQ(glm::vec3(head->transform().position()), lying);
 }
 
 } // namespace
