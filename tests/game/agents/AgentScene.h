@@ -26,6 +26,7 @@
 #include "game/match/GameManager.h"
 #include "game/player/FPSPlayer.h"
 #include "game/progression/TalentLoader.h"
+#include "support/FloorScene.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,14 @@ namespace game::testing {
 // An 80 x 80 m walkable floor, the target registry, a running solo match and the player (team 1)
 // standing at the origin. Soldiers of team 0 are added by each test; they stand on their feet,
 // look from 1.6 m and are aimed at the chest, 1.3 m up.
-class AgentScene : public ::testing::Test {
+class AgentScene : public FloorScene {
 protected:
     static constexpr float kEye = 1.6f;
 
     void SetUp() override
     {
-        previousStore_ = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        engine::Random::InitState(5);
-        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
-        for (TalentData& talent : TalentLoader::Talents()) talent.Unlock = false;
+        SetUpFloor(5);
         GameConfig::currentPlayerCount = 8;
-
-        engine::NavMeshBuildInput floor;
-        engine::navtest::AddFloor(floor, -40.0f, 40.0f, -40.0f, 40.0f);
-        runtime.GetOrAddSubsystem<engine::NavigationSystem>().SetNavMesh(engine::navtest::BuildMesh(floor));
 
         engine::GameObject* match = engine::GameObject::Create("Match");
         match->AddComponent<SimpleHUD>();
@@ -62,28 +56,14 @@ protected:
         solo->enemiesCount = 10;
         solo->livePeople = 10;
 
-        playerObject = engine::GameObject::Create("Player");
-        playerObject->SetActive(false);
-        playerObject->SetLayer(8);
-        playerObject->SetTag("Player");
-        playerObject->transform().SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
-        playerObject->AddComponent<engine::CapsuleCollider>()->SetHeight(2.0f);
-        player = playerObject->AddComponent<FPSPlayer>();
+        MakeInactivePlayer(0.5f, 2.0f);
         playerTarget = playerObject->AddComponent<TargetScript>();
         playerTarget->myTeamID = 1;
         playerTarget->alliedTeamsIDs = {1};
         playerTarget->enemyTeamsIDs = {0};
-        engine::GameObject* hitVolume = engine::GameObject::Create("HitVolume", &playerObject->transform());
-        hitVolume->SetLayer(11);
-        auto* volume = hitVolume->AddComponent<engine::CapsuleCollider>();
-        volume->SetRadius(0.5f);
-        volume->SetHeight(2.0f);
-        volume->SetIsTrigger(true);
         playerObject->SetActive(true);
         runtime.Tick();
     }
-
-    void TearDown() override { engine::KeyValueStore::InstallShared(std::move(previousStore_)); }
 
     struct SoldierSetup {
         glm::vec3 position{0.0f, 0.0f, 10.0f};
@@ -146,46 +126,14 @@ protected:
         return soldier;
     }
 
-    engine::BoxCollider* MakeWall(const glm::vec3& center, const glm::vec3& size)
-    {
-        engine::GameObject* wall = engine::GameObject::Create("Wall");
-        wall->transform().SetPosition(center);
-        auto* box = wall->AddComponent<engine::BoxCollider>();
-        box->SetSize(size);
-        engine::Physics::SyncTransforms();
-        return box;
-    }
-
-    void Move(engine::GameObject& object, const glm::vec3& position)
-    {
-        object.transform().SetPosition(position);
-        engine::Physics::SyncTransforms();
-    }
-
-    template <class Condition>
-    bool RunUntil(float seconds, Condition condition)
-    {
-        for (float t = 0.0f; t < seconds; t += engine::Runtime::kHeadlessFrameTime) {
-            if (condition()) return true;
-            runtime.Tick();
-        }
-        return condition();
-    }
-
     bool Targets(const Soldier& soldier) const
     {
         return soldier.brain->targetTransform.get() == &playerObject->transform();
     }
 
-    engine::Runtime runtime;
     ControllerScript* registry = nullptr;
     GameControllerNormalMode* solo = nullptr;
-    engine::GameObject* playerObject = nullptr;
-    FPSPlayer* player = nullptr;
     TargetScript* playerTarget = nullptr;
-
-private:
-    std::unique_ptr<engine::KeyValueStore> previousStore_;
 };
 
 } // namespace game::testing

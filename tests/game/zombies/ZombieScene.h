@@ -25,6 +25,7 @@
 #include "game/zombies/AI.h"
 #include "game/zombies/NPCAttack.h"
 #include "game/zombies/NPCRegistry.h"
+#include "support/FloorScene.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,14 @@ namespace game::testing {
 // An 80 x 80 m walkable floor around the origin, the "NPC Manager", a solo match in progress and
 // the player standing at the origin with a held weapon that has not fired. Zombies are added by
 // each test; they stand on their feet and look from 1.5 m.
-class ZombieScene : public ::testing::Test {
+class ZombieScene : public FloorScene {
 protected:
     static constexpr float kEye = 1.5f;
 
     void SetUp() override
     {
-        previousStore_ = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        engine::Random::InitState(11);
-        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        SetUpFloor(11);
         equip::Equips().clear();
-        for (TalentData& talent : TalentLoader::Talents()) talent.Unlock = false;
-
-        engine::NavMeshBuildInput floor;
-        engine::navtest::AddFloor(floor, -40.0f, 40.0f, -40.0f, 40.0f);
-        runtime.GetOrAddSubsystem<engine::NavigationSystem>().SetNavMesh(engine::navtest::BuildMesh(floor));
 
         engine::GameObject::Create("NPC Manager")->AddComponent<NPCRegistry>();
         solo = engine::GameObject::Create("Solo")->AddComponent<GameControllerNormalMode>();
@@ -60,22 +54,10 @@ protected:
         solo->enemiesCount = 10;
         solo->livePeople = 10;
 
-        playerObject = engine::GameObject::Create("Player");
-        playerObject->SetActive(false);
-        playerObject->SetLayer(8);
-        playerObject->SetTag("Player");
-        playerObject->transform().SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
-        playerObject->AddComponent<engine::CapsuleCollider>()->SetHeight(2.0f);
-        player = playerObject->AddComponent<FPSPlayer>();
+        MakeInactivePlayer(0.55f, 2.1f);
         // The stance is set by each test; the walker does not run.
         walker = playerObject->AddComponent<FPSRigidBodyWalker>();
         walker->SetEnabled(false);
-        engine::GameObject* hitVolume = engine::GameObject::Create("HitVolume", &playerObject->transform());
-        hitVolume->SetLayer(11);
-        auto* volume = hitVolume->AddComponent<engine::CapsuleCollider>();
-        volume->SetRadius(0.55f);
-        volume->SetHeight(2.1f);
-        volume->SetIsTrigger(true);
         engine::GameObject* weaponObject = engine::GameObject::Create("Rifle", &playerObject->transform());
         weaponObject->SetActive(false);
         weapon = weaponObject->AddComponent<WeaponBehavior>();
@@ -83,8 +65,6 @@ protected:
         runtime.Tick();
         player->WeaponBehaviorComponent = weapon;
     }
-
-    void TearDown() override { engine::KeyValueStore::InstallShared(std::move(previousStore_)); }
 
     struct ZombieSetup {
         glm::vec3 position{0.0f};
@@ -150,39 +130,13 @@ protected:
         return group->AddComponent<WaypointGroup>();
     }
 
-    engine::BoxCollider* MakeWall(const glm::vec3& center, const glm::vec3& size, int layer = 0)
-    {
-        engine::GameObject* wall = engine::GameObject::Create("Wall");
-        wall->SetLayer(layer);
-        wall->transform().SetPosition(center);
-        auto* box = wall->AddComponent<engine::BoxCollider>();
-        box->SetSize(size);
-        engine::Physics::SyncTransforms();
-        return box;
-    }
-
-    void MovePlayer(const glm::vec3& position)
-    {
-        playerObject->transform().SetPosition(position);
-        engine::Physics::SyncTransforms();
-    }
+    void MovePlayer(const glm::vec3& position) { Move(*playerObject, position); }
 
     // The player's weapon goes off now.
     void PlayerFires(bool silenced = false)
     {
         weapon->silentShots = silenced;
         weapon->shootStartTime = engine::Time::time();
-    }
-
-    // Runs until the condition holds, at most `seconds`; true when it did.
-    template <class Condition>
-    bool RunUntil(float seconds, Condition condition)
-    {
-        for (float t = 0.0f; t < seconds; t += engine::Runtime::kHeadlessFrameTime) {
-            if (condition()) return true;
-            runtime.Tick();
-        }
-        return condition();
     }
 
     static float FlatDistance(const glm::vec3& a, const glm::vec3& b)
@@ -194,15 +148,9 @@ protected:
     // It noticed a target and is after it.
     static bool Chasing(const AI& brain) { return brain.IsRoutineRunning("AttackTarget"); }
 
-    engine::Runtime runtime;
     GameControllerNormalMode* solo = nullptr;
-    engine::GameObject* playerObject = nullptr;
-    FPSPlayer* player = nullptr;
     FPSRigidBodyWalker* walker = nullptr;
     WeaponBehavior* weapon = nullptr;
-
-private:
-    std::unique_ptr<engine::KeyValueStore> previousStore_;
 };
 
 } // namespace game::testing
