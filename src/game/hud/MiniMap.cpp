@@ -29,8 +29,9 @@ void MiniMap::Awake()
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color(0.08f, 0.1f, 0.12f, 1.0f);
     camera->farClipPlane = height * 2.0f;
-    // The ground changes little between refreshes; the marks placed every frame show the motion.
-    camera->redrawInterval = kRefreshInterval;
+    // The map's geometry alone: the fighters are the marks placed over it every frame.
+    camera->cullingMask = kGeometryLayers;
+    camera->redrawInterval = kPictureInterval;
     camera->SetEnabled(gameObject().activeInHierarchy());
     mapCamera_ = camera;
     if (markTemplate) markTemplate->gameObject().SetActive(false);

@@ -23,6 +23,11 @@ namespace game {
 class MiniMap : public engine::Behaviour {
 public:
     static constexpr float kRefreshInterval = 0.25f;
+    // The picture shows the map's geometry (scene geometry and props, breakable geometry, surfaces
+    // without marks) and is drawn again twice a second: it changes little, and the marks over it
+    // move every frame.
+    static constexpr int kGeometryLayers = (1 << 0) | (1 << 1) | (1 << 9);
+    static constexpr float kPictureInterval = 0.5f;
 
     // The interface rectangle the map fills; the marks are placed inside it.
     engine::Ref<engine::RectTransform> frame;

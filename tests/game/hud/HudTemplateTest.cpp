@@ -128,6 +128,10 @@ TEST_F(HudTemplateTest, TheMapButtonSwitchesTheMinimapAndItsCameraFillsTheFrame)
     EXPECT_NEAR(rect.x * engine::Screen::width(), frame.x, 0.5f);
     EXPECT_NEAR(rect.z * engine::Screen::width(), frame.width, 0.5f);
     EXPECT_TRUE(map->MapCamera()->enabled());
+    // It pictures the level; fighters, the player and the weapon in hand appear only as marks.
+    const int seen = map->MapCamera()->cullingMask;
+    EXPECT_TRUE(seen & 1);
+    for (const int fighterLayer : {8, 13, 15}) EXPECT_FALSE(seen & (1 << fighterLayer)) << fighterLayer;
     hud->CloseMapFun();
     EXPECT_FALSE(map->IsShown());
     EXPECT_FALSE(map->MapCamera()->enabled());
