@@ -7,6 +7,7 @@
 
 #include <array>
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -46,6 +47,12 @@ void Image::SetNativeSize()
     RectTransform* rect = rectTransform();
     if (!rect || !sprite) return;
     rect->sizeDelta = Vector2(static_cast<float>(sprite->width()), static_cast<float>(sprite->height()));
+}
+
+void Image::ShowPicture(SpriteHandle picture)
+{
+    sprite = std::move(picture);
+    SetEnabled(static_cast<bool>(sprite));
 }
 
 void Image::Awake()

@@ -35,6 +35,9 @@ public:
     Rect FilledRect() const;
     // Sizes the element to the sprite's pixels.
     void SetNativeSize();
+    // Shows `picture`, or hides the element when there is none: without a sprite it would be a
+    // plain block of its colour.
+    void ShowPicture(SpriteHandle picture);
 
     void Awake() override;
 

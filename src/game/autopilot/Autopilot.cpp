@@ -10,7 +10,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
-#include "game/archive/ArchiveData.h"
 #include "game/enemies/HealthScript.h"
 #include "game/match/GameController.h"
 #include "game/hud/ChangeControlMotion.h"
@@ -573,7 +572,7 @@ void Autopilot::HealWhenHurt() const
 {
     ChangeControlMotion* controls = ChangeControlMotion::Instance;
     if (!controls || !player_ || player_->hitPoints <= 0.0f || player_->hitPoints >= kHurtHitPoints) return;
-    if (ArchiveData::GetInstance().GetHealthNum() > 0) controls->SelectHealth();
+    controls->SelectHealth();
 }
 
 const WeaponBehavior* Autopilot::PreferredWeapon() const

@@ -112,7 +112,7 @@ private:
     void HandleWeapon(const Sight& sight);
     // Starts, aims and finishes a grenade throw at a group of enemies; true while one is under way.
     bool HandleGrenade(const Sight& sight);
-    // Taps the health-kit button when badly hurt and a kit is left, as a player would.
+    // Taps the health-kit button when badly hurt, as a player would (it does nothing without a kit).
     void HealWhenHurt() const;
     bool EnemyNear(const Sight& sight, float radius) const;
     // The weapon to fight with: the first gun with ammunition left, else a blade.

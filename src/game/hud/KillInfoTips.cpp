@@ -30,9 +30,8 @@ void KillInfoTips::InitInfo(const PlayerData& dier, const PlayerData& killer, Ki
     if (killTypeImg) {
         const auto type = static_cast<std::size_t>(killType);
         const std::size_t picture = type < typeImgList.size() && type <= 4 ? type : 1;
-        killTypeImg->sprite = picture < typeImgList.size() ? typeImgList[picture] : engine::SpriteHandle();
-        // Without its picture the line shows the two names alone, not a plain block between them.
-        killTypeImg->SetEnabled(static_cast<bool>(killTypeImg->sprite));
+        // Without its picture the line shows the two names alone.
+        killTypeImg->ShowPicture(picture < typeImgList.size() ? typeImgList[picture] : engine::SpriteHandle());
     }
     gameObject().SetActive(true);
     StartRoutine("HideLater", HideLater());

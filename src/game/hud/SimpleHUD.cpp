@@ -60,10 +60,8 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active)
 void ShowWeaponPicture(engine::Image& image, const WeaponItem* weapon)
 {
     std::string missing;
-    image.sprite = weapon && !weapon->shopGunSprite.empty() ? engine::Sprite::Load(weapon->shopGunSprite, missing)
-                                                            : engine::SpriteHandle();
-    // An image without a sprite would draw as a plain white block.
-    image.SetEnabled(static_cast<bool>(image.sprite));
+    image.ShowPicture(weapon && !weapon->shopGunSprite.empty() ? engine::Sprite::Load(weapon->shopGunSprite, missing)
+                                                               : engine::SpriteHandle());
 }
 
 // The weapon record of a fighter's gun, when its body carries one.
