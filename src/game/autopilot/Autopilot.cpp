@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/CharacterDamage.h"
+#include "game/enemies/FighterRoster.h"
 #include "game/enemies/HealthScript.h"
 #include "game/match/GameController.h"
 #include "game/hud/ChangeControlMotion.h"
@@ -188,12 +189,12 @@ void Autopilot::ListEnemies()
     };
     // In a battle the controller knows the sides: team-mates are never targets.
     const GameController* battle = GameController::instance;
-    const auto [soldiers, zombies] = engine::GameObject::FindObjectsOfTypes<HealthScript, CharacterDamage>();
-    for (HealthScript* soldier : soldiers)
-        if (soldier->health > 0.0f && (!battle || battle->IsEnemyOfPlayer(soldier->gameObject())))
-            add(soldier->gameObject());
-    for (CharacterDamage* zombie : zombies)
-        if (zombie->hitPoints > 0.0f) add(zombie->gameObject());
+    FighterRoster::ForEachSoldier([&](HealthScript& soldier) {
+        if (soldier.health > 0.0f && (!battle || battle->IsEnemyOfPlayer(soldier.gameObject()))) add(soldier.gameObject());
+    });
+    FighterRoster::ForEachZombie([&](CharacterDamage& zombie) {
+        if (zombie.hitPoints > 0.0f) add(zombie.gameObject());
+    });
 }
 
 bool Autopilot::IsAlive(const Enemy& enemy) const

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/effects/ZombieExplosion.h"
+#include "game/enemies/FighterRoster.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/Ragdoll.h"
 #include "game/enemies/RemoveBody.h"
@@ -77,6 +78,7 @@ void CharacterDamage::Awake()
     // Content cannot name an image's kind (its "type" key names the component), so the bar's
     // fill is made a fill here.
     if (sliderHp) sliderHp->type = engine::Image::Type::Filled;
+    FighterRoster::Add(*this);
 }
 
 void CharacterDamage::OnEnable()

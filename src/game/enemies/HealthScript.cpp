@@ -15,6 +15,7 @@
 #include "game/agents/RotateToAimGunScript.h"
 #include "game/agents/SoundScript.h"
 #include "game/enemies/DamageTalents.h"
+#include "game/enemies/FighterRoster.h"
 #include "game/enemies/PlayAudioAtPos.h"
 #include "game/enemies/Ragdoll.h"
 #include "game/enemies/TargetScript.h"
@@ -43,6 +44,7 @@ void HealthScript::Awake()
     if (!myTargetScript) myTargetScript = GetComponent<TargetScript>();
     if (!myAIBaseScript) myAIBaseScript = GetComponent<BaseScript>();
     if (!soundScript) soundScript = GetComponent<SoundScript>();
+    FighterRoster::Add(*this);
 }
 
 void HealthScript::OnEnable()

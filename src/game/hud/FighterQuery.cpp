@@ -1,9 +1,12 @@
 #include "game/hud/FighterQuery.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/TargetScript.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 
@@ -21,6 +24,22 @@ engine::GameObject* FighterQuery::FighterOf(const engine::GameObject& part)
     if (auto* health = part.GetComponentInParent<HealthScript>()) return &health->gameObject();
     if (auto* damage = part.GetComponentInParent<CharacterDamage>()) return &damage->gameObject();
     return nullptr;
+}
+
+bool FighterQuery::HasPartNear(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
+                               float radius)
+{
+    const float length = glm::distance(from, to);
+    const glm::vec3 unit = length > 0.0f ? (to - from) / length : glm::vec3(0.0f);
+    for (const engine::Collider* part : fighter.GetComponentsInChildren<engine::Collider>()) {
+        const engine::Bounds box = part->bounds();
+        const glm::vec3 centre = box.center;
+        const glm::vec3 nearest = from + unit * std::clamp(glm::dot(centre - from, unit), 0.0f, length);
+        // The sphere around the box holds the box; the small allowance covers rounding.
+        const float reach = radius + glm::length(glm::vec3(box.extents)) + 0.01f;
+        if (glm::distance(centre, nearest) <= reach) return true;
+    }
+    return false;
 }
 
 bool FighterQuery::IsPlayersTeamMate(const engine::GameObject& part, const TargetScript* own)

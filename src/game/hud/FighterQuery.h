@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class GameObject;
 }
@@ -20,6 +22,11 @@ public:
     // The object of the fighter the part belongs to (the one holding its health record), or
     // nullptr for scenery.
     static engine::GameObject* FighterOf(const engine::GameObject& part);
+    // Whether a collider of the fighter may come within `radius` of the segment from `from` to
+    // `to`, judged by the boxes the physics queries see (so never false when a sphere swept along
+    // the segment could touch one): a cheap, sure test before such a sweep.
+    static bool HasPartNear(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
+                            float radius);
 };
 
 } // namespace game

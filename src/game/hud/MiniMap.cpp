@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/CharacterDamage.h"
+#include "game/enemies/FighterRoster.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/FighterQuery.h"
@@ -103,10 +104,10 @@ void MiniMap::FindFighters()
 {
     fighters_.clear();
     const TargetScript* own = player_ ? player_->gameObject().GetComponent<TargetScript>() : nullptr;
-    const auto [soldiers, zombies] = engine::GameObject::FindObjectsOfTypes<HealthScript, CharacterDamage>();
-    for (const HealthScript* soldier : soldiers)
-        fighters_.push_back({&soldier->transform(), FighterQuery::IsPlayersTeamMate(soldier->gameObject(), own)});
-    for (const CharacterDamage* zombie : zombies) fighters_.push_back({&zombie->transform(), false});
+    FighterRoster::ForEachSoldier([&](HealthScript& soldier) {
+        fighters_.push_back({&soldier.transform(), FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)});
+    });
+    FighterRoster::ForEachZombie([&](CharacterDamage& zombie) { fighters_.push_back({&zombie.transform(), false}); });
 }
 
 engine::Vector2 MiniMap::FramePoint(const glm::vec3& world) const

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/CharacterDamage.h"
+#include "game/enemies/FighterRoster.h"
+#include "game/hud/FighterQuery.h"
 #include "game/player/FPSPlayer.h"
 
 #include <cmath>
@@ -41,13 +43,24 @@ void NameTips::FindTrackedEnemy()
     m_CurrentTrackedEnemy = nullptr;
     if (!m_PlayerCamera) return;
     const engine::Transform& eye = m_PlayerCamera->transform();
+    const glm::vec3 from = eye.position();
+    const glm::vec3 view = eye.forward();
+    // Only a zombie with hit points shows; without one near the view the sweep cannot find one.
+    bool zombieNear = false;
+    FighterRoster::ForEachZombie([&](const CharacterDamage& zombie) {
+        if (!zombieNear && zombie.hitPoints > 1.0f)
+            zombieNear = FighterQuery::HasPartNear(zombie.gameObject(), from,
+                                                   from + view * engine::Physics::kMaxQueryDistance,
+                                                   AssistedTargetingRadius);
+    });
+    if (!zombieNear) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(eye.position(), AssistedTargetingRadius, eye.forward(), hit,
-                                     engine::Physics::kMaxQueryDistance, enemyMask))
+    if (!engine::Physics::SphereCast(from, AssistedTargetingRadius, view, hit, engine::Physics::kMaxQueryDistance,
+                                     enemyMask))
         return;
     // Anything but the enemies themselves and the see-through layers hides the enemy.
     const int blocking = ~(enemyMask | IgnoreMask);
-    if (engine::Physics::Linecast(eye.position(), hit.point, blocking)) return;
+    if (engine::Physics::Linecast(from, hit.point, blocking)) return;
     m_CurrentTrackedEnemy = hit.transform;
 }
 

@@ -33,6 +33,7 @@ public:
     float AssistedTargetingRadius = 1.0f;
     engine::Ref<engine::Camera> m_PlayerCamera;
     bool m_Interacting = false;
+    // The enemy part under the crosshair; none while no zombie with hit points is near the view.
     engine::Ref<engine::Transform> m_CurrentTrackedEnemy;
 
     void Start() override;

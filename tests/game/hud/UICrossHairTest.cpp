@@ -112,6 +112,27 @@ TEST_F(UICrossHairTest, AssistanceTracksAnEnemyBesideTheSightLineAndTurnsAStandi
     EXPECT_TRUE(input->autoShoot);
 }
 
+// The assistance looks only near the view for living enemies before it sweeps; that look must
+// judge by every part, to the edge of the radius.
+TEST_F(UICrossHairTest, AssistanceReachesAnEnemyByItsEdgeOrByAPartFarFromItsCentre)
+{
+    Soldier(2.2f, kEnemyTeam);
+    UICrossHair* crossHair = StartCrossHair();
+    ASSERT_TRUE(crossHair->m_CurrentTrackedEnemy) << "a body 1.9 m from the sight line, its centre 2.2 m";
+
+    engine::Object::DestroyImmediate(&crossHair->m_CurrentTrackedEnemy->gameObject());
+    HealthScript* leaning = Soldier(6.0f, kEnemyTeam);
+    leaning->gameObject().GetComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.1f));
+    engine::GameObject* arm = engine::GameObject::Create("Arm", &leaning->transform());
+    arm->SetLayer(UICrossHair::kEnemyLayer);
+    arm->transform().SetLocalPosition(glm::vec3(-4.5f, 0.0f, 0.0f));
+    arm->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.3f));
+    engine::Physics::SyncTransforms();
+    runtime.RunFrames(3);
+    ASSERT_TRUE(crossHair->m_CurrentTrackedEnemy) << "an arm 1.5 m from the sight line, the body 6 m";
+    EXPECT_EQ(&crossHair->m_CurrentTrackedEnemy->gameObject(), arm);
+}
+
 struct UntrackedCase {
     const char* what;
     float aside;
