@@ -494,7 +494,7 @@ void BaseScript::UpdateBars()
     teamState->SetActive(alive);
     hpState->SetActive(alive && healthScript->IsGetHurt());
     if (!alive) return;
-    OverheadBars::FaceCamera({teamState.get(), hpState.get()});
+    bars_.FaceCamera({teamState.get(), hpState.get()});
     const HealthScript& health = *healthScript;
     if (GameController* battle = GameController::instance) {
         if (sliderShield) {

@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
 #include "engine/data/Prefab.h"
+#include "game/enemies/OverheadBars.h"
 #include "game/agents/CustomAIBehaviour.h"
 
 #include <memory>
@@ -194,6 +195,7 @@ public:
     static void Describe(engine::FieldList<BaseScript> fields);
 
 private:
+    OverheadBars bars_;
     std::unique_ptr<CustomAIBehaviour> MakeCombatBehaviour() const;
     std::unique_ptr<CustomAIBehaviour> MakeIdleBehaviour() const;
     void UpdateBars();

@@ -341,8 +341,8 @@ void CharacterDamage::UpdateBars()
         hpState->SetActive(false);
         return;
     }
-    OverheadBars::FaceCamera({teamState.get(), hpState.get()});
     if (hpStateCanvas) hpStateCanvas->SetEnabled(isGetHurt);
+    bars_.FaceCamera({teamState.get(), hpState.get()});
     float full = initialHitPoints;
     if (GameController::instance) full = GameController::instance->EnemyHealthAdd() + 100.0f;
     sliderHp->SetFillAmount(full > 0.0f ? hitPoints / full : 0.0f);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldListFwd.h"
 #include "engine/data/Prefab.h"
+#include "game/enemies/OverheadBars.h"
 
 #include <functional>
 #include "engine/core/Vector.h"
@@ -85,6 +86,7 @@ public:
     static void Describe(engine::FieldList<CharacterDamage> fields);
 
 private:
+    OverheadBars bars_;
     void StopBrain();
     void StartBodyRemoval();
     void CopyPose(const engine::Transform& from, engine::Transform& to);
