@@ -112,9 +112,13 @@ void MiniMap::FindFighters()
 
 engine::Vector2 MiniMap::FramePoint(const glm::vec3& world) const
 {
+    return frame ? FramePoint(world, frame->rect()) : engine::Vector2(0.0f, 0.0f);
+}
+
+engine::Vector2 MiniMap::FramePoint(const glm::vec3& world, const engine::Rect& own) const
+{
     if (!mapCamera_ || !frame) return {0.0f, 0.0f};
     const engine::Vector3 viewport = mapCamera_->WorldToViewportPoint(world);
-    const engine::Rect own = frame->rect();
     return {(viewport.x - 0.5f) * own.width, (viewport.y - 0.5f) * own.height};
 }
 
@@ -130,15 +134,15 @@ engine::Image* MiniMap::MarkAt(std::size_t index)
 
 void MiniMap::PlaceMarks()
 {
+    const engine::Rect own = frame ? frame->rect() : engine::Rect();
     if (playerMark && player_) {
-        playerMark->anchoredPosition = FramePoint(player_->position());
+        playerMark->anchoredPosition = FramePoint(player_->position(), own);
         playerMark->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, -player_->eulerAngles().y));
     }
     std::size_t shown = 0;
-    const engine::Rect own = frame ? frame->rect() : engine::Rect();
     for (const Fighter& fighter : fighters_) {
         if (!fighter.body || !FighterQuery::IsAlive(fighter.body->gameObject())) continue;
-        const engine::Vector2 point = FramePoint(fighter.body->position());
+        const engine::Vector2 point = FramePoint(fighter.body->position(), own);
         // Fighters beyond the edge of the map get no mark.
         if (std::abs(point.x) > own.width / 2.0f || std::abs(point.y) > own.height / 2.0f) continue;
         engine::Image* mark = MarkAt(shown);

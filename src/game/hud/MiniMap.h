@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+struct Rect;
 class Camera;
 class Image;
 class RectTransform;
@@ -64,6 +65,8 @@ private:
         engine::Ref<engine::Transform> body;
         bool friendly = false;
     };
+    // FramePoint with the frame's rectangle measured once for all the marks of a frame.
+    engine::Vector2 FramePoint(const glm::vec3& world, const engine::Rect& own) const;
     void FollowPlayer();
     void FitCameraToFrame();
     void FindFighters();

@@ -8,10 +8,23 @@
 
 namespace game {
 
+namespace {
+
+constexpr const char* kManagerName = "NPC Manager";
+
+} // namespace
+
 NPCRegistry* NPCRegistry::Find()
 {
-    engine::GameObject* manager = engine::GameObject::Find("NPC Manager");
-    return manager ? manager->GetComponent<NPCRegistry>() : nullptr;
+    // Every zombie asks while it looks for a target; the scene is searched again only once the
+    // manager found last has gone, been renamed or been switched off.
+    static engine::Ref<NPCRegistry> found;
+    if (const NPCRegistry* last = found.get();
+        last && last->gameObject().activeInHierarchy() && last->gameObject().name() == kManagerName)
+        return found.get();
+    engine::GameObject* manager = engine::GameObject::Find(kManagerName);
+    found = manager ? manager->GetComponent<NPCRegistry>() : nullptr;
+    return found.get();
 }
 
 void NPCRegistry::Register(AI* npc)
