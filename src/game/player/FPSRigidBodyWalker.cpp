@@ -147,9 +147,11 @@ void FPSRigidBodyWalker::SmoothCamera()
     if (!look_ || look_->View().parent() != &transform() || (cameraControl_ && cameraControl_->thirdPerson)) return;
     engine::Transform& view = look_->View();
     glm::vec3 local = view.localPosition();
+    const float height = local.y;
     local.y = engine::Mathf::SmoothDamp(local.y, midPos, camHeightVelocity_, std::max(camDampSpeed, 1e-3f),
                                         engine::Time::deltaTime());
-    view.SetLocalPosition(local);
+    // A camera at rest keeps its place without touching everything below it.
+    if (local.y != height) view.SetLocalPosition(local);
     // The slower easing of a stand-up lasts until the camera is up.
     if (std::abs(local.y - standingCamHeight) < 0.01f) camDampSpeed = baseCamDampSpeed_;
 }
