@@ -414,10 +414,7 @@ void PlayerWeapons::UpdateAudioPause()
 
 void PlayerWeapons::LateUpdate()
 {
-    // At the camera's place is at its origin; setting it only when it is elsewhere spares the
-    // weapons below a change every frame.
-    if (transform().parent() && transform().localPosition() != engine::Vector3(0.0f, 0.0f, 0.0f))
-        transform().SetLocalPosition(glm::vec3(0.0f));
+    if (engine::Transform* camera = transform().parent()) transform().SetPosition(camera->position());
 }
 
 void PlayerWeapons::UpdateDeathDrop()
