@@ -105,9 +105,20 @@ void MiniMap::FindFighters()
     fighters_.clear();
     const TargetScript* own = player_ ? player_->gameObject().GetComponent<TargetScript>() : nullptr;
     FighterRoster::ForEachSoldier([&](HealthScript& soldier) {
-        fighters_.push_back({&soldier.transform(), FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)});
+        fighters_.push_back({&soldier, nullptr, FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)});
     });
-    FighterRoster::ForEachZombie([&](CharacterDamage& zombie) { fighters_.push_back({&zombie.transform(), false}); });
+    FighterRoster::ForEachZombie([&](CharacterDamage& zombie) { fighters_.push_back({nullptr, &zombie, false}); });
+}
+
+bool MiniMap::Fighter::IsAlive() const
+{
+    return soldier ? soldier->health > 0.0f : zombie && zombie->hitPoints > 0.0f;
+}
+
+engine::Transform* MiniMap::Fighter::Body() const
+{
+    if (soldier) return &soldier->transform();
+    return zombie ? &zombie->transform() : nullptr;
 }
 
 engine::Vector2 MiniMap::FramePoint(const glm::vec3& world) const
@@ -141,8 +152,9 @@ void MiniMap::PlaceMarks()
     }
     std::size_t shown = 0;
     for (const Fighter& fighter : fighters_) {
-        if (!fighter.body || !FighterQuery::IsAlive(fighter.body->gameObject())) continue;
-        const engine::Vector2 point = FramePoint(fighter.body->position(), own);
+        engine::Transform* body = fighter.Body();
+        if (!body || !fighter.IsAlive()) continue;
+        const engine::Vector2 point = FramePoint(body->position(), own);
         // Fighters beyond the edge of the map get no mark.
         if (std::abs(point.x) > own.width / 2.0f || std::abs(point.y) > own.height / 2.0f) continue;
         engine::Image* mark = MarkAt(shown);

@@ -17,6 +17,9 @@ class Transform;
 
 namespace game {
 
+class CharacterDamage;
+class HealthScript;
+
 // The small top-down map in a corner of the HUD: an orthographic camera of its own above the
 // player, drawn into the screen rectangle of `frame` (so it keeps its place at any aspect
 // ratio), with a mark for the player and for every living fighter, blue for friends and red for
@@ -61,9 +64,13 @@ public:
     static void Describe(engine::FieldList<MiniMap> fields);
 
 private:
+    // A fighter's record: a soldier's health or a zombie's damage.
     struct Fighter {
-        engine::Ref<engine::Transform> body;
+        engine::Ref<HealthScript> soldier;
+        engine::Ref<CharacterDamage> zombie;
         bool friendly = false;
+        bool IsAlive() const;
+        engine::Transform* Body() const;
     };
     // FramePoint with the frame's rectangle measured once for all the marks of a frame.
     engine::Vector2 FramePoint(const glm::vec3& world, const engine::Rect& own) const;

@@ -108,7 +108,8 @@ void ScreenIndicator::LateUpdate()
     if (!mainCamera) return;
     const engine::Transform& eye = mainCamera->transform();
     for (const Mapping& mapping : targetsDict) {
-        if (!mapping.target || !mapping.indicator) continue;
+        // An arrow that has faded out keeps its shooter but shows nothing; it turns again once shown.
+        if (!mapping.target || !mapping.indicator || !mapping.indicator->gameObject().activeInHierarchy()) continue;
         const glm::vec3 toTarget = glm::vec3(mapping.target->position()) - glm::vec3(eye.position());
         const bool inFront = glm::dot(toTarget, glm::vec3(eye.forward())) > 0.0f;
         const glm::vec3 offset = inFront ? glm::vec3(offsetEnemyPositon) : -glm::vec3(offsetEnemyPositon);
