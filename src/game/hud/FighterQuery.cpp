@@ -26,20 +26,39 @@ engine::GameObject* FighterQuery::FighterOf(const engine::GameObject& part)
     return nullptr;
 }
 
+namespace {
+
+// The sphere around the collider's box holds the box; the small allowance covers rounding.
+bool Near(const engine::Collider& part, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
+{
+    const engine::Bounds box = part.bounds();
+    const glm::vec3 centre = box.center;
+    const glm::vec3 nearest = from + unit * std::clamp(glm::dot(centre - from, unit), 0.0f, length);
+    return glm::distance(centre, nearest) <= radius + glm::length(glm::vec3(box.extents)) + 0.01f;
+}
+
+// Over the colliders of the active objects at and below `at`, like GetComponentsInChildren, but
+// without a list and done at the first one near.
+bool AnyPartNear(const engine::Transform& at, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
+{
+    const engine::GameObject& object = at.gameObject();
+    if (!object.activeInHierarchy()) return false;
+    for (const auto& component : object.components())
+        if (const auto* part = component->As<engine::Collider>(); part && Near(*part, from, unit, length, radius))
+            return true;
+    for (const engine::Transform* child : at.children())
+        if (AnyPartNear(*child, from, unit, length, radius)) return true;
+    return false;
+}
+
+} // namespace
+
 bool FighterQuery::HasPartNear(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
                                float radius)
 {
     const float length = glm::distance(from, to);
     const glm::vec3 unit = length > 0.0f ? (to - from) / length : glm::vec3(0.0f);
-    for (const engine::Collider* part : fighter.GetComponentsInChildren<engine::Collider>()) {
-        const engine::Bounds box = part->bounds();
-        const glm::vec3 centre = box.center;
-        const glm::vec3 nearest = from + unit * std::clamp(glm::dot(centre - from, unit), 0.0f, length);
-        // The sphere around the box holds the box; the small allowance covers rounding.
-        const float reach = radius + glm::length(glm::vec3(box.extents)) + 0.01f;
-        if (glm::distance(centre, nearest) <= reach) return true;
-    }
-    return false;
+    return AnyPartNear(fighter.transform(), from, unit, length, radius);
 }
 
 bool FighterQuery::IsPlayersTeamMate(const engine::GameObject& part, const TargetScript* own)
