@@ -36,6 +36,10 @@ struct BodyEntry {
     glm::vec3 previousPosition{0.0f}, currentPosition{0.0f};
     glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, currentRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int layer = 0;
+    // The body's shape is its only solid collider's own (one on the body's object), not the compound.
+    bool usesChildShape = false;
+    // A kinematic body placed anew since the last step; one that was not sleeps through the step.
+    bool movedSinceStep = false;
     bool needsRebuild = false;
     std::size_t slot = 0; // index in PhysicsWorld::bodies_
 };

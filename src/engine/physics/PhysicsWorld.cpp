@@ -21,11 +21,10 @@ namespace {
 // What a Bullet object's user index says it is.
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
-// Collider objects carry their layer bit as the proxy's filter group and these flags as its filter
-// mask, so that a query can judge a proxy without touching the collider; bodies carry zero and are
-// never seen by queries (their colliders' own objects are).
-constexpr int kQueryable = 1;
-constexpr int kTriggerFlag = 2;
+// Proxies carry layer bits as their filter group, so that a query can pass over most of them without
+// touching a collider: a collider object its own layer, a body the layers of all its solid children.
+// Pairs are judged by the world's filter, which needs no mask.
+constexpr int kNoFilterMask = 0;
 // Bullet keeps contact points a little before surfaces touch; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
@@ -55,31 +54,42 @@ private:
     const PhysicsWorld& world_;
 };
 
-// Collider objects never move inside a step, and the world refreshes their boxes whenever it
-// places them; so the step's own pass over every active object is kept to the rigid bodies, which
-// the step does move.
+std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+
+// Collider objects and kinematic bodies never move inside a step, and the world refreshes their
+// boxes whenever it places them; so the step's own pass over the active objects is kept to the
+// dynamic bodies, which the step does move (and whose boxes reach ahead along their motion).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override
     {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (object->getUserIndex() == kBodyObject && object->isActive()) updateSingleAabb(object);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
         }
     }
 };
 
+// The collider behind a Bullet object; for a body, its solid child of that index in the compound.
 ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
 {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyEntry*>(object->getUserPointer());
+        if (body->usesChildShape) return body->children.front();
         if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
             return body->children[static_cast<std::size_t>(childIndex)];
     }
     return nullptr;
+}
+
+bool IsBodyObject(const btCollisionObject* object) { return object->getUserIndex() == kBodyObject; }
+
+bool IsTriggerObject(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kColliderObject && static_cast<const ColliderEntry*>(object->getUserPointer())->trigger;
 }
 
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
@@ -117,27 +127,46 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+bool AcceptsCollider(const PhysicsWorld::QueryOptions& options, const ColliderEntry& entry)
+{
+    if ((static_cast<int>(LayerBit(entry.layer)) & options.layerMask) == 0) return false;
+    if (!options.hitTriggers && entry.trigger) return false;
+    return options.ignore->empty() ||
+           std::find(options.ignore->begin(), options.ignore->end(), entry.collider) == options.ignore->end();
+}
+
+// The broadphase's look at a proxy: a collider object is judged whole, a body only by whether any
+// of its children's layers is asked for (each child is judged where it is hit).
 bool Accepts(const PhysicsWorld::QueryOptions& options, const btBroadphaseProxy* proxy)
 {
     if ((proxy->m_collisionFilterGroup & options.layerMask) == 0) return false;
-    if (!options.hitTriggers && (proxy->m_collisionFilterMask & kTriggerFlag) != 0) return false;
-    if (!options.ignore->empty()) {
-        const auto* entry = static_cast<const ColliderEntry*>(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        if (std::find(options.ignore->begin(), options.ignore->end(), entry->collider) != options.ignore->end())
-            return false;
-    }
-    return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return IsBodyObject(object) || AcceptsCollider(options, *static_cast<const ColliderEntry*>(object->getUserPointer()));
 }
 
-RaycastHit MakeHit(const btCollisionObject* object, const glm::vec3& point, const glm::vec3& normal, float distance)
+// The collider a query met, when the query takes it.
+const ColliderEntry* HitCollider(const PhysicsWorld::QueryOptions& options, const btCollisionObject* object,
+                                 int childIndex)
 {
-    const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+    const ColliderEntry* entry = Resolve(object, childIndex);
+    if (!entry || !IsBodyObject(object)) return entry;
+    return AcceptsCollider(options, *entry) ? entry : nullptr;
+}
+
+// Rays and sweeps name the child of a compound they hit as the "triangle" of an unnamed part; a
+// mesh inside a compound names its own triangle instead, which leaves the child unknown.
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info)
+{
+    return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+}
+
+RaycastHit MakeHit(const ColliderEntry& entry, const glm::vec3& point, const glm::vec3& normal, float distance)
+{
     RaycastHit hit;
-    hit.collider = entry->collider;
-    hit.gameObject = &entry->collider->gameObject();
-    hit.rigidbody = entry->body ? entry->body->rigidbody : nullptr;
-    hit.transform = &entry->collider->transform();
+    hit.collider = entry.collider;
+    hit.gameObject = &entry.collider->gameObject();
+    hit.rigidbody = entry.body ? entry.body->rigidbody : nullptr;
+    hit.transform = &entry.collider->transform();
     hit.point = point;
     hit.normal = normal;
     hit.distance = distance;
@@ -145,7 +174,7 @@ RaycastHit MakeHit(const btCollisionObject* object, const glm::vec3& point, cons
 }
 
 struct RawHit {
-    const btCollisionObject* object;
+    const ColliderEntry* collider;
     float fraction;
     btVector3 point;
     btVector3 normal;
@@ -157,7 +186,7 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
     std::vector<RawHit> kept;
     for (const RawHit& hit : hits)
-        if (std::none_of(kept.begin(), kept.end(), [&](const RawHit& k) { return k.object == hit.object; }))
+        if (std::none_of(kept.begin(), kept.end(), [&](const RawHit& k) { return k.collider == hit.collider; }))
             kept.push_back(hit);
     hits = std::move(kept);
 }
@@ -176,9 +205,11 @@ public:
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (result.m_hitFraction <= 0 || normal.dot(direction_) >= 0) return m_closestHitFraction;
+        const ColliderEntry* collider =
+            HitCollider(options_, result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider) return m_closestHitFraction;
         m_collisionObject = result.m_collisionObject;
-        const RawHit hit{result.m_collisionObject, result.m_hitFraction, from_ + direction_ * result.m_hitFraction,
-                         normal.normalized()};
+        const RawHit hit{collider, result.m_hitFraction, from_ + direction_ * result.m_hitFraction, normal.normalized()};
         if (all_) {
             hits.push_back(hit);
             return m_closestHitFraction;
@@ -202,11 +233,14 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
+        const ColliderEntry* collider =
+            HitCollider(options_, result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider) return m_closestHitFraction;
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // The sweep reports its hit point in world space despite the member's name.
-        const RawHit hit{result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
+        const RawHit hit{collider, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
         if (all_) {
             hits.push_back(hit);
             return m_closestHitFraction;
@@ -230,17 +264,18 @@ public:
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
-                             const btCollisionObjectWrapper* wrap1, int, int) override
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override
     {
         if (point.getDistance() > 0) return 0;
-        const btCollisionObject* other =
-            wrap0->getCollisionObject() == &query_ ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        const bool queryFirst = wrap0->getCollisionObject() == &query_;
+        const ColliderEntry* other = HitCollider(options_, (queryFirst ? wrap1 : wrap0)->getCollisionObject(),
+                                                 queryFirst ? index1 : index0);
+        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
         return 0;
     }
 
-    std::vector<const btCollisionObject*> found;
+    std::vector<const ColliderEntry*> found;
 
 private:
     const PhysicsWorld::QueryOptions& options_;
@@ -275,8 +310,8 @@ std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collid
 }
 
 // The colliders the shape touches or overlaps where it stands.
-std::vector<const btCollisionObject*> Touching(btCollisionWorld& world, const QueryShape& query,
-                                              const PhysicsWorld::QueryOptions& options)
+std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryShape& query,
+                                          const PhysicsWorld::QueryOptions& options)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape.get());
@@ -323,7 +358,7 @@ PhysicsWorld::~PhysicsWorld()
         body->rigidbody->entry_ = nullptr;
     }
     for (auto& entry : colliders_) {
-        world_->removeCollisionObject(&entry->object);
+        RemoveColliderObject(*entry);
         entry->collider->entry_ = nullptr;
     }
     bodies_.clear();
@@ -351,9 +386,12 @@ bool PhysicsWorld::EntriesCollide(const ColliderEntry& a, const ColliderEntry& b
 
 bool PhysicsWorld::BodyCollidesWith(const BodyEntry& body, const ColliderEntry& other) const
 {
-    if (body.rigidbody->isKinematic_ || other.body || other.trigger || body.children.empty() ||
-        !LayersCollide(body.layer, other.layer))
-        return false;
+    // A trigger meets the body's children each on its own layer: CollectContacts judges every
+    // child again, this only tells whether any of them may meet it.
+    if (other.trigger)
+        return std::any_of(body.children.begin(), body.children.end(),
+                           [&](const ColliderEntry* child) { return EntriesCollide(*child, other); });
+    if (body.rigidbody->isKinematic_ || body.children.empty() || !LayersCollide(body.layer, other.layer)) return false;
     return std::none_of(body.children.begin(), body.children.end(),
                         [&](const ColliderEntry* child) { return IgnoredPair(*child->collider, *other.collider); });
 }
@@ -398,14 +436,29 @@ BodyEntry* PhysicsWorld::FindBody(const Collider& collider)
 
 // ---- colliders
 
+btTransform PhysicsWorld::Placement(const ColliderEntry& entry)
+{
+    if (entry.hasOwnObject()) return entry.object.getWorldTransform();
+    if (entry.childIndex < 0) return Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation());
+    return entry.body->body->getWorldTransform() * entry.body->compound.getChildTransform(entry.childIndex);
+}
+
 void PhysicsWorld::PlaceColliderObject(ColliderEntry& entry)
 {
+    if (!entry.object.getBroadphaseHandle()) return;
     entry.object.setWorldTransform(Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation()));
-    if (entry.object.getBroadphaseHandle()) world_->updateSingleAabb(&entry.object);
+    world_->updateSingleAabb(&entry.object);
+}
+
+void PhysicsWorld::RemoveColliderObject(ColliderEntry& entry)
+{
+    if (entry.object.getBroadphaseHandle()) world_->removeCollisionObject(&entry.object);
 }
 
 void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
 {
+    if (!entry.hasOwnObject()) return;
+    entry.object.setWorldTransform(Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation()));
     if (!entry.body && !entry.trigger) {
         entry.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -414,9 +467,7 @@ void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
         entry.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.object.forceActivationState(DISABLE_DEACTIVATION);
     }
-    const int group = static_cast<int>(1u << static_cast<unsigned>(entry.layer));
-    world_->addCollisionObject(&entry.object, group, kQueryable | (entry.trigger ? kTriggerFlag : 0));
-    world_->updateSingleAabb(&entry.object);
+    world_->addCollisionObject(&entry.object, static_cast<int>(LayerBit(entry.layer)), kNoFilterMask);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider)
@@ -444,7 +495,6 @@ void PhysicsWorld::AddCollider(Collider& collider)
         entry.body->attached.push_back(&entry);
         entry.body->needsRebuild = true;
     }
-    PlaceColliderObject(entry);
     InsertColliderObject(entry);
     RebuildPendingBodies();
 }
@@ -453,7 +503,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
 {
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
-    world_->removeCollisionObject(&entry->object);
+    RemoveColliderObject(*entry);
     if (BodyEntry* body = entry->body) {
         std::erase(body->attached, entry);
         body->needsRebuild = true;
@@ -469,7 +519,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
     collider.Validate();
-    world_->removeCollisionObject(&entry->object);
+    RemoveColliderObject(*entry);
     entry->trigger = collider.isTrigger();
     entry->scale = collider.LossyScale();
     auto shape = collider.MakeShape(entry->scale);
@@ -480,7 +530,6 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
         entry->body->needsRebuild = true;
         RebuildPendingBodies();
     }
-    PlaceColliderObject(*entry);
     InsertColliderObject(*entry);
 }
 
@@ -503,7 +552,7 @@ void PhysicsWorld::MoveToBody(ColliderEntry& entry, BodyEntry* body)
         body->attached.push_back(&entry);
         body->needsRebuild = true;
     }
-    world_->removeCollisionObject(&entry.object);
+    RemoveColliderObject(entry);
     InsertColliderObject(entry);
 }
 
@@ -598,7 +647,13 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.compound.addChildShape(Pose(offset, toBody * child.collider->WorldRotation()), child.shape.get());
     }
 
-    btCollisionShape* shape = entry.children.empty() ? static_cast<btCollisionShape*>(&entry.empty) : &entry.compound;
+    // A lone collider on the body's own object sits at the centre of mass unturned, so it can be the
+    // body's shape itself and spare Bullet the compound's extra pass. The compound still gives the
+    // inertia, so that the body turns the same either way.
+    entry.usesChildShape = entry.children.size() == 1 && &entry.children.front()->collider->transform() == &transform;
+    btCollisionShape* shape = entry.children.empty() ? &entry.empty
+                              : entry.usesChildShape ? entry.children.front()->shape.get()
+                                                     : static_cast<btCollisionShape*>(&entry.compound);
     const float mass = rigidbody.isKinematic_ ? 0.0f : rigidbody.mass_;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f) {
@@ -628,7 +683,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.body->activate(true);
     }
     entry.body->updateInertiaTensor();
-    world_->addRigidBody(entry.body.get(), 0, 0);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kNoFilterMask);
     ApplyBodySettings(entry);
     if (!rigidbody.isKinematic_) {
         entry.body->setLinearVelocity(ToBt(rigidbody.velocity_));
@@ -669,10 +724,17 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
     body.activate(true);
 }
 
+int PhysicsWorld::ChildLayers(const BodyEntry& entry)
+{
+    std::uint32_t layers = 0;
+    for (const ColliderEntry* child : entry.children) layers |= LayerBit(child->layer);
+    return static_cast<int>(layers);
+}
+
 void PhysicsWorld::ReinsertBody(BodyEntry& entry)
 {
     world_->removeRigidBody(entry.body.get());
-    world_->addRigidBody(entry.body.get(), 0, 0);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kNoFilterMask);
     ApplyBodySettings(entry);
 }
 
@@ -690,8 +752,8 @@ void PhysicsWorld::ReinsertWhere(const std::function<bool(const ColliderEntry&)>
 {
     // Taking an object out drops its pairs; putting it back asks the filter about each anew.
     for (auto& entry : colliders_) {
-        if (!colliderTest(*entry)) continue;
-        world_->removeCollisionObject(&entry->object);
+        if (!entry->hasOwnObject() || !colliderTest(*entry)) continue;
+        RemoveColliderObject(*entry);
         InsertColliderObject(*entry);
     }
     for (auto& body : bodies_)
@@ -716,8 +778,12 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
         layerMatrix_[b] |= 1u << a;
     }
     if (layerMatrix_[a] == before) return;
-    ReinsertWhere([&](const ColliderEntry& entry) { return entry.layer == layerA || entry.layer == layerB; },
-                  [&](const BodyEntry& entry) { return entry.layer == layerA || entry.layer == layerB; });
+    const auto onEither = [&](const ColliderEntry* entry) { return entry->layer == layerA || entry->layer == layerB; };
+    ReinsertWhere([&](const ColliderEntry& entry) { return onEither(&entry); },
+                  [&](const BodyEntry& entry) {
+                      return entry.layer == layerA || entry.layer == layerB ||
+                             std::any_of(entry.children.begin(), entry.children.end(), onEither);
+                  });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
@@ -743,6 +809,34 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 // ---- the step
 
+void PhysicsWorld::PlaceBody(BodyEntry& entry)
+{
+    const Transform& transform = entry.rigidbody->transform();
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    entry.seenChange = transform.changeCount();
+    entry.previousPosition = entry.currentPosition = position;
+    entry.previousRotation = entry.currentRotation = rotation;
+    const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
+    btRigidBody& body = *entry.body;
+    if (entry.rigidbody->isKinematic_) {
+        // Animation touches most limbs every frame, some without moving them.
+        if (pose == body.getWorldTransform()) return;
+        // The step takes its velocity from the way from its last pose (the interpolation
+        // transform) to the motion state's.
+        entry.motion.setWorldTransform(pose);
+        body.setWorldTransform(pose);
+        if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+        entry.movedSinceStep = true;
+    } else {
+        entry.motion.setWorldTransform(pose);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+    }
+    world_->updateSingleAabb(&body);
+}
+
 void PhysicsWorld::SyncTransforms()
 {
     for (auto& body : bodies_) {
@@ -750,14 +844,20 @@ void PhysicsWorld::SyncTransforms()
             body->layer = body->rigidbody->gameObject().layer();
             ReinsertBody(*body);
         }
+        if (body->rigidbody->transform().changeCount() != body->seenChange) PlaceBody(*body);
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         Collider& collider = *entry.collider;
         if (entry.layer != collider.gameObject().layer()) {
             entry.layer = collider.gameObject().layer();
-            world_->removeCollisionObject(&entry.object);
-            InsertColliderObject(entry);
+            // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
+            if (entry.hasOwnObject()) {
+                RemoveColliderObject(entry);
+                InsertColliderObject(entry);
+            } else {
+                ReinsertBody(*entry.body);
+            }
         }
         const std::uint64_t change = collider.transform().changeCount();
         if (change == entry.seenChange) continue;
@@ -785,8 +885,10 @@ void PhysicsWorld::SyncTransforms()
             const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
             const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
             if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
-                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f)
+                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
                 entry.body->compound.updateChildTransform(entry.childIndex, childPose);
+                world_->updateSingleAabb(entry.body->body.get());
+            }
         }
     }
     RebuildPendingBodies();
@@ -796,36 +898,30 @@ void PhysicsWorld::SyncBeforeStep(float dt)
 {
     for (auto& owned : bodies_) {
         BodyEntry& entry = *owned;
-        Rigidbody& rigidbody = *entry.rigidbody;
-        Transform& transform = rigidbody.transform();
-        if (entry.movePosition || entry.moveRotation) {
-            transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
-                                             entry.moveRotation.value_or(transform.rotation()));
-            entry.movePosition.reset();
-            entry.moveRotation.reset();
-        }
-        if (transform.changeCount() != entry.seenChange) {
-            const glm::vec3 position = transform.position();
-            const glm::quat rotation = transform.rotation();
-            const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
-            // A kinematic body sweeps to its target during the step; a dynamic one is placed there.
-            entry.motion.setWorldTransform(pose);
-            if (!rigidbody.isKinematic_) {
-                entry.body->setWorldTransform(pose);
-                entry.body->setInterpolationWorldTransform(pose);
-                entry.body->activate(true);
-            }
-            entry.seenChange = transform.changeCount();
-            entry.previousPosition = entry.currentPosition = position;
-            entry.previousRotation = entry.currentRotation = rotation;
-        }
+        if (!entry.movePosition && !entry.moveRotation) continue;
+        Transform& transform = entry.rigidbody->transform();
+        transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
+                                         entry.moveRotation.value_or(transform.rotation()));
+        entry.movePosition.reset();
+        entry.moveRotation.reset();
     }
     SyncTransforms();
     for (auto& owned : bodies_) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
         btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) continue;
+        if (rigidbody.isKinematic_) {
+            // Unmoved since the last step, it sleeps: what the step would work out for it (no
+            // velocity, the same pose) is set here once, and the step passes it by.
+            if (!entry.movedSinceStep && body.getActivationState() != ISLAND_SLEEPING) {
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.setInterpolationWorldTransform(body.getWorldTransform());
+                body.forceActivationState(ISLAND_SLEEPING);
+            }
+            entry.movedSinceStep = false;
+            continue;
+        }
         if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
             body.setAngularVelocity(body.getAngularVelocity() +
                                     ToBt(entry.pendingAngularAcceleration * dt) * body.getAngularFactor());
@@ -868,14 +964,12 @@ void PhysicsWorld::WriteBackAfterStep()
         Transform& transform = entry.rigidbody->transform();
         transform.SetPositionAndRotation(position, rotation);
         entry.seenChange = transform.changeCount();
-    }
-    // Colliders carried by bodies: their own objects follow (queries and triggers use them).
-    for (auto& entry : colliders_) {
-        if (!entry->body) continue;
-        const std::uint64_t change = entry->collider->transform().changeCount();
-        if (change == entry->seenChange) continue;
-        entry->seenChange = change;
-        PlaceColliderObject(*entry);
+        // Queries until the next step see the body where the step left it, and so do its triggers.
+        world_->updateSingleAabb(&body);
+        for (ColliderEntry* attached : entry.attached) {
+            attached->seenChange = attached->collider->transform().changeCount();
+            PlaceColliderObject(*attached);
+        }
     }
 }
 
@@ -926,15 +1020,16 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
-        const bool overlapOnly = object0->getUserIndex() == kColliderObject && object1->getUserIndex() == kColliderObject;
+        // Triggers are never part of a body, so a trigger's own object makes the pair a trigger pair.
+        const bool trigger = IsTriggerObject(object0) || IsTriggerObject(object1);
+        const bool judgeChildren = trigger && (IsBodyObject(object0) || IsBodyObject(object1));
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > (overlapOnly ? 0.0f : kTouchDistance)) continue;
+            if (point.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
             ColliderEntry* entry0 = Resolve(object0, point.m_index0);
             ColliderEntry* entry1 = Resolve(object1, point.m_index1);
             if (!entry0 || !entry1) continue;
-            const bool trigger = entry0->trigger || entry1->trigger;
-            if (trigger != overlapOnly) continue;
+            if (judgeChildren && !EntriesCollide(*entry0, *entry1)) continue;
             // Pairs are kept from the side of the collider with the lower instance id.
             const bool flip = entry0->collider->GetInstanceID() > entry1->collider->GetInstanceID();
             ColliderEntry* a = flip ? entry1 : entry0;
@@ -1119,7 +1214,7 @@ bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const 
     if (collector.hits.empty()) return false;
     if (hit) {
         const RawHit& raw = collector.hits.front();
-        *hit = MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
+        *hit = MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
     }
     return true;
 }
@@ -1133,7 +1228,7 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::v
     std::vector<RaycastHit> hits;
     hits.reserve(collector.hits.size());
     for (const RawHit& raw : collector.hits)
-        hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
+        hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
     return hits;
 }
 
@@ -1143,10 +1238,10 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 {
     const QueryShape query(point1, point2, radius);
     // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
-    const std::vector<const btCollisionObject*> starting = Touching(*world_, query, options);
+    const std::vector<const ColliderEntry*> starting = Touching(*world_, query, options);
     std::vector<RaycastHit> hits;
-    for (const btCollisionObject* object : starting) {
-        hits.push_back(MakeHit(object, query.center, -direction, 0.0f));
+    for (const ColliderEntry* collider : starting) {
+        hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
         if (!all) return hits;
     }
 
@@ -1155,14 +1250,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
     SweepCollector collector(options, all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {
-        return std::find(starting.begin(), starting.end(), raw.object) != starting.end();
+        return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
     });
     KeepNearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits) {
         if (raw.fraction <= 0)
-            hits.push_back(MakeHit(raw.object, query.center, -direction, 0.0f));
+            hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
         else
-            hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
+            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
     }
     return hits;
 }
@@ -1171,8 +1266,8 @@ std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm:
                                              const QueryOptions& options, bool firstOnly)
 {
     std::vector<Collider*> found;
-    for (const btCollisionObject* object : Touching(*world_, QueryShape(point1, point2, radius), options)) {
-        found.push_back(static_cast<const ColliderEntry*>(object->getUserPointer())->collider);
+    for (const ColliderEntry* collider : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+        found.push_back(collider->collider);
         if (firstOnly) break;
     }
     return found;

@@ -83,6 +83,8 @@ public:
     bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
     // The nearest rigid body in the world on the collider's object or above it.
     static BodyEntry* FindBody(const Collider& collider);
+    // Where the world holds the collider's shape: its own object, or its place on its body.
+    static btTransform Placement(const ColliderEntry& entry);
 
     // The Bullet world itself, for benchmarks that compare against it.
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
@@ -110,6 +112,9 @@ private:
 
     void PlaceColliderObject(ColliderEntry& entry);
     void InsertColliderObject(ColliderEntry& entry);
+    void RemoveColliderObject(ColliderEntry& entry);
+    static int ChildLayers(const BodyEntry& entry);
+    void PlaceBody(BodyEntry& entry);
     void ReinsertBody(BodyEntry& entry);
     void ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
                        const std::function<bool(const BodyEntry&)>& bodyTest);
