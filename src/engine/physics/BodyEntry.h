@@ -40,6 +40,9 @@ struct BodyEntry {
     bool usesChildShape = false;
     // A kinematic body placed anew since the last step; one that was not sleeps through the step.
     bool movedSinceStep = false;
+    // Where the last step (or the last rebuild) had a kinematic body: its centre of mass and rotation.
+    glm::vec3 steppedCentre{0.0f};
+    glm::quat steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool needsRebuild = false;
     std::size_t slot = 0; // index in PhysicsWorld::bodies_
 };

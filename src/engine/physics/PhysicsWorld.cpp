@@ -41,6 +41,17 @@ constexpr float kCapsuleRollingResistance = 0.1f;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
+// The spin that turns `from` into `to` in `seconds`, the short way round.
+glm::vec3 AngularVelocity(const glm::quat& from, const glm::quat& to, float seconds)
+{
+    glm::quat turn = to * glm::inverse(from);
+    if (turn.w < 0.0f) turn = -turn;
+    const glm::vec3 axis(turn.x, turn.y, turn.z);
+    const float sine = glm::length(axis);
+    if (sine < 1e-7f) return glm::vec3(0.0f);
+    return axis * (2.0f * std::atan2(sine, turn.w) / (sine * seconds));
+}
+
 class LayerFilter : public btOverlapFilterCallback {
 public:
     explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
@@ -59,9 +70,13 @@ std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 // Collider objects and kinematic bodies never move inside a step, and the world refreshes their
 // boxes whenever it places them; so the step's own pass over the active objects is kept to the
 // dynamic bodies, which the step does move (and whose boxes reach ahead along their motion).
+// Kinematic bodies are placed by the world too, which gives the moved ones their velocities before
+// the step (see PhysicsWorld::SyncBeforeStep); Bullet's own pass would read every one back.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void saveKinematicState(btScalar) override {}
 
     void updateAabbs() override
     {
@@ -692,6 +707,9 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
     entry.seenChange = transform.changeCount();
     entry.previousPosition = entry.currentPosition = origin;
     entry.previousRotation = entry.currentRotation = rotation;
+    entry.steppedCentre = ToGlm(pose.getOrigin());
+    entry.steppedRotation = rotation;
+    entry.movedSinceStep = false;
     entry.needsRebuild = false;
 }
 
@@ -822,9 +840,6 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
     if (entry.rigidbody->isKinematic_) {
         // Animation touches most limbs every frame, some without moving them.
         if (pose == body.getWorldTransform()) return;
-        // The step takes its velocity from the way from its last pose (the interpolation
-        // transform) to the motion state's.
-        entry.motion.setWorldTransform(pose);
         body.setWorldTransform(pose);
         if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
         entry.movedSinceStep = true;
@@ -911,15 +926,20 @@ void PhysicsWorld::SyncBeforeStep(float dt)
         const Rigidbody& rigidbody = *entry.rigidbody;
         btRigidBody& body = *entry.body;
         if (rigidbody.isKinematic_) {
-            // Unmoved since the last step, it sleeps: what the step would work out for it (no
-            // velocity, the same pose) is set here once, and the step passes it by.
-            if (!entry.movedSinceStep && body.getActivationState() != ISLAND_SLEEPING) {
+            // It moves during the step from where the last one left it to where it stands now;
+            // unmoved since then, it sleeps through the step and pushes nothing.
+            if (entry.movedSinceStep) {
+                const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
+                body.setLinearVelocity(ToBt((centre - entry.steppedCentre) / dt));
+                body.setAngularVelocity(ToBt(AngularVelocity(entry.steppedRotation, entry.currentRotation, dt)));
+                entry.steppedCentre = centre;
+                entry.steppedRotation = entry.currentRotation;
+                entry.movedSinceStep = false;
+            } else if (body.getActivationState() != ISLAND_SLEEPING) {
                 body.setLinearVelocity(btVector3(0, 0, 0));
                 body.setAngularVelocity(btVector3(0, 0, 0));
-                body.setInterpolationWorldTransform(body.getWorldTransform());
                 body.forceActivationState(ISLAND_SLEEPING);
             }
-            entry.movedSinceStep = false;
             continue;
         }
         if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
