@@ -998,7 +998,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime)
     SyncBeforeStep(fixedDeltaTime);
     world_->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     WriteBackAfterStep();
-    std::map<PairKey, Contact> current;
+    Contacts current;
     CollectContacts(current);
     DeliverContacts(std::move(current));
 }
@@ -1033,7 +1033,7 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene)
 
 // ---- contacts
 
-void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
+void PhysicsWorld::CollectContacts(Contacts& current)
 {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -1043,6 +1043,8 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
         // Triggers are never part of a body, so a trigger's own object makes the pair a trigger pair.
         const bool trigger = IsTriggerObject(object0) || IsTriggerObject(object1);
         const bool judgeChildren = trigger && (IsBodyObject(object0) || IsBodyObject(object1));
+        // The points of one manifold nearly always belong to one pair of colliders.
+        Contact* contact = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
@@ -1055,14 +1057,14 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
             ColliderEntry* a = flip ? entry1 : entry0;
             ColliderEntry* b = flip ? entry0 : entry1;
             const PairKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
-            auto [found, added] = current.try_emplace(key);
-            Contact& contact = found->second;
-            if (added) {
-                contact.a = a->collider;
-                contact.b = b->collider;
+            if (!contact || current.back().first != key) {
+                current.emplace_back(key, Contact{});
+                contact = &current.back().second;
+                contact->a = a->collider;
+                contact->b = b->collider;
                 const glm::vec3 velocityA = a->body ? a->body->velocityBeforeStep : glm::vec3(0.0f);
                 const glm::vec3 velocityB = b->body ? b->body->velocityBeforeStep : glm::vec3(0.0f);
-                contact.relativeVelocity = velocityB - velocityA;
+                contact->relativeVelocity = velocityB - velocityA;
             }
             if (trigger) continue;
             // Bullet's normal points from object1 towards object0.
@@ -1073,36 +1075,56 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
             contactPoint.separation = point.getDistance();
             contactPoint.thisCollider = a->collider;
             contactPoint.otherCollider = b->collider;
-            contact.points.push_back(contactPoint);
-            contact.impulse += normalTowardsA * point.getAppliedImpulse();
+            contact->points.push_back(contactPoint);
+            contact->impulse += normalTowardsA * point.getAppliedImpulse();
         }
     }
+    // In key order, with the parts of a pair that came from several manifolds joined in theirs.
+    std::stable_sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (kept > 0 && current[kept - 1].first == current[i].first) {
+            Contact& into = current[kept - 1].second;
+            Contact& from = current[i].second;
+            into.points.insert(into.points.end(), from.points.begin(), from.points.end());
+            into.impulse += from.impulse;
+            continue;
+        }
+        if (kept != i) current[kept] = std::move(current[i]);
+        ++kept;
+    }
+    current.erase(current.begin() + static_cast<std::ptrdiff_t>(kept), current.end());
 }
 
-void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
+void PhysicsWorld::DeliverContacts(Contacts current)
 {
-    std::vector<std::pair<PairKey, Contact>> exits;
-    for (auto& [key, contact] : pairs_)
-        if (!current.contains(key)) exits.emplace_back(key, std::move(contact));
+    // Both lists are in key order: one walk tells the pairs that ended, began and went on.
+    Contacts exits;
+    std::vector<std::pair<PairKey, Phase>> ongoing;
+    ongoing.reserve(current.size());
     // The points go out with this step's deliveries; the pairs kept for the next step need none
     // (an exit carries no points).
-    std::vector<std::pair<PairKey, Phase>> ongoing;
     std::vector<std::vector<ContactPoint>> points;
-    ongoing.reserve(current.size());
     points.reserve(current.size());
+    auto before = pairs_.begin();
     for (auto& [key, contact] : current) {
-        ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+        for (; before != pairs_.end() && before->first < key; ++before) exits.push_back(std::move(*before));
+        const bool stays = before != pairs_.end() && before->first == key;
+        if (stays) ++before;
+        ongoing.emplace_back(key, stays ? Phase::Stay : Phase::Enter);
         points.push_back(std::move(contact.points));
         contact.points.clear();
     }
+    for (; before != pairs_.end(); ++before) exits.push_back(std::move(*before));
     pairs_ = std::move(current);
 
     for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
     // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
     for (std::size_t i = 0; i < ongoing.size(); ++i) {
         const auto& [key, phase] = ongoing[i];
-        const auto found = pairs_.find(key);
-        if (found == pairs_.end()) continue;
+        const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                            [](const auto& pair, const PairKey& k) { return pair.first < k; });
+        if (found == pairs_.end() || found->first != key) continue;
         Contact contact{found->second.a, found->second.b, std::move(points[i]), found->second.impulse,
                         found->second.relativeVelocity};
         Deliver(phase, key, contact);
@@ -1112,15 +1134,12 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
 void PhysicsWorld::DeliverExitsOf(const Collider& collider)
 {
     const std::int64_t id = collider.GetInstanceID();
-    std::vector<std::pair<PairKey, Contact>> exits;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a == id || it->first.b == id) {
-            exits.emplace_back(it->first, std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto involves = [id](const auto& pair) { return pair.first.a == id || pair.first.b == id; };
+    Contacts exits;
+    for (auto& pair : pairs_)
+        if (involves(pair)) exits.push_back(std::move(pair));
+    // The keys of the pairs moved out are still there to find them by.
+    std::erase_if(pairs_, involves);
     for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 

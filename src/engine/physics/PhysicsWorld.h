@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -102,6 +101,8 @@ private:
         glm::vec3 impulse{0.0f};
         glm::vec3 relativeVelocity{0.0f};
     };
+    // Touching pairs in key order.
+    using Contacts = std::vector<std::pair<PairKey, Contact>>;
     enum class Phase { Enter, Stay, Exit };
 
     bool LayersCollide(int a, int b) const { return (layerMatrix_[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
@@ -125,8 +126,8 @@ private:
     void RemoveBodyEntry(BodyEntry& entry);
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
-    void CollectContacts(std::map<PairKey, Contact>& current);
-    void DeliverContacts(std::map<PairKey, Contact> current);
+    void CollectContacts(Contacts& current);
+    void DeliverContacts(Contacts current);
     void DeliverExitsOf(const Collider& collider);
     void Deliver(Phase phase, const PairKey& key, Contact& contact);
 
@@ -139,7 +140,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::map<PairKey, Contact> pairs_;
+    Contacts pairs_;
     std::set<std::pair<std::int64_t, std::int64_t>> ignoredPairs_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
