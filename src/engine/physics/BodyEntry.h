@@ -38,8 +38,10 @@ struct BodyEntry {
     int layer = 0;
     // The body's shape is its only solid collider's own (one on the body's object), not the compound.
     bool usesChildShape = false;
-    // A kinematic body placed anew since the last step; one that was not sleeps through the step.
-    bool movedSinceStep = false;
+    // A kinematic body placed anew, rebuilt or put back in the world since the last step: it takes
+    // part in the next step (one out of the world lost its pairs, which that step finds again).
+    // One left alone sleeps through the step.
+    bool wokenSinceStep = false;
     // Where the last step (or the last rebuild) had a kinematic body: its centre of mass and rotation.
     glm::vec3 steppedCentre{0.0f};
     glm::quat steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -709,7 +709,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
     entry.previousRotation = entry.currentRotation = rotation;
     entry.steppedCentre = ToGlm(pose.getOrigin());
     entry.steppedRotation = rotation;
-    entry.movedSinceStep = false;
+    entry.wokenSinceStep = true;
     entry.needsRebuild = false;
 }
 
@@ -754,6 +754,7 @@ void PhysicsWorld::ReinsertBody(BodyEntry& entry)
     world_->removeRigidBody(entry.body.get());
     world_->addRigidBody(entry.body.get(), ChildLayers(entry), kNoFilterMask);
     ApplyBodySettings(entry);
+    entry.wokenSinceStep = true;
 }
 
 // ---- settings
@@ -841,8 +842,7 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
         // Animation touches most limbs every frame, some without moving them.
         if (pose == body.getWorldTransform()) return;
         body.setWorldTransform(pose);
-        if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
-        entry.movedSinceStep = true;
+        entry.wokenSinceStep = true;
     } else {
         entry.motion.setWorldTransform(pose);
         body.setWorldTransform(pose);
@@ -927,14 +927,15 @@ void PhysicsWorld::SyncBeforeStep(float dt)
         btRigidBody& body = *entry.body;
         if (rigidbody.isKinematic_) {
             // It moves during the step from where the last one left it to where it stands now;
-            // unmoved since then, it sleeps through the step and pushes nothing.
-            if (entry.movedSinceStep) {
+            // left alone since then, it sleeps through the step and pushes nothing.
+            if (entry.wokenSinceStep) {
+                if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
                 const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
                 body.setLinearVelocity(ToBt((centre - entry.steppedCentre) / dt));
                 body.setAngularVelocity(ToBt(AngularVelocity(entry.steppedRotation, entry.currentRotation, dt)));
                 entry.steppedCentre = centre;
                 entry.steppedRotation = entry.currentRotation;
-                entry.movedSinceStep = false;
+                entry.wokenSinceStep = false;
             } else if (body.getActivationState() != ISLAND_SLEEPING) {
                 body.setLinearVelocity(btVector3(0, 0, 0));
                 body.setAngularVelocity(btVector3(0, 0, 0));

@@ -265,6 +265,21 @@ TEST_F(ContactTest, ATriggerCarriedByAFallingBodyMeetsWhatItFallsThrough)
     EXPECT_LT(drone->transform().position().y, 0.0f);
 }
 
+TEST_F(ContactTest, ABodyAsleepOnAKinematicOneStillTouchesItAfterTheKinematicOneIsRebuilt)
+{
+    Rigidbody* slab = AddBody(*MakeBox("Slab", {0, 0, 0}, {4, 1, 4}));
+    slab->SetIsKinematic(true);
+    Rigidbody* crate = AddBody(*MakeBox("Crate", {0, 1, 0}));
+    Listen(crate->gameObject());
+    Steps(300);
+    ASSERT_TRUE(crate->IsSleeping());
+    log.clear();
+
+    slab->SetMass(3.0f);
+    Steps(2);
+    EXPECT_EQ(Take(), Lines{"Crate CollisionStay Slab"});
+}
+
 TEST_F(ContactTest, LayerMatrixChangesApplyAtOnceAndEndPairsThatStartBeingIgnored)
 {
     constexpr int kFloor = 8, kCrates = 9;
