@@ -206,6 +206,26 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     hits = std::move(kept);
 }
 
+// Whether a cast of the given reach (the radius of its shape's bounding sphere) moving from `from`
+// to `to` can meet the proxy's object: its path must come within reach of the object's bounding
+// sphere. The broadphase only knows that the boxes around the path and the object overlap, and
+// Bullet's own cast against each such object costs far more than this look.
+bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar reach)
+{
+    // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
+    constexpr btScalar kSlack = 0.05f;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    btVector3 centre;
+    btScalar radius = 0;
+    object->getCollisionShape()->getBoundingSphere(centre, radius);
+    centre = object->getWorldTransform() * centre;
+    const btVector3 path = to - from;
+    const btScalar length2 = path.length2();
+    const btScalar along = length2 > 0 ? btClamped((centre - from).dot(path) / length2, btScalar(0), btScalar(1)) : 0;
+    const btScalar within = radius + reach + kSlack;
+    return (from + path * along - centre).length2() <= within * within;
+}
+
 // Rays report where they enter a collider; a ray from inside one leaves it unreported.
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
@@ -213,7 +233,11 @@ public:
         : options_(options), from_(from), direction_(to - from), all_(all)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    // Past the nearest hit so far nothing counts.
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + direction_ * m_closestHitFraction, 0);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
@@ -244,8 +268,15 @@ private:
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCollector(const PhysicsWorld::QueryOptions& options, bool all) : options_(options), all_(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    SweepCollector(const PhysicsWorld::QueryOptions& options, const btVector3& from, const btVector3& to,
+                   btScalar reach, bool all)
+        : options_(options), from_(from), path_(to - from), reach_(reach), all_(all)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + path_ * m_closestHitFraction, reach_);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const ColliderEntry* collider =
@@ -269,6 +300,8 @@ public:
 
 private:
     const PhysicsWorld::QueryOptions& options_;
+    btVector3 from_, path_;
+    btScalar reach_;
     bool all_;
 };
 
@@ -1287,7 +1320,10 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(query.center + direction * distance, query.rotation);
-    SweepCollector collector(options, all);
+    btVector3 shapeCentre;
+    btScalar reach = 0;
+    query.shape->getBoundingSphere(shapeCentre, reach);
+    SweepCollector collector(options, from.getOrigin(), to.getOrigin(), reach, all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {
         return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
