@@ -20,7 +20,6 @@ class Rigidbody;
 // What the world keeps for one enabled rigid body.
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
-    btDefaultMotionState motion;
     btCompoundShape compound{false};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;

@@ -71,7 +71,8 @@ std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 // boxes whenever it places them; so the step's own pass over the active objects is kept to the
 // dynamic bodies, which the step does move (and whose boxes reach ahead along their motion).
 // Kinematic bodies are placed by the world too, which gives the moved ones their velocities before
-// the step (see PhysicsWorld::SyncBeforeStep); Bullet's own pass would read every one back.
+// the step (see PhysicsWorld::SyncBeforeStep); Bullet's own pass would work them out again from
+// the matrices of every awake one.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -709,9 +710,9 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         else entry.compound.calculateLocalInertia(mass, inertia);
     }
     const btTransform pose = Pose(origin + rotation * entry.centerOfMass, rotation);
-    entry.motion.setWorldTransform(pose);
     if (!entry.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, &entry.motion, shape, inertia);
+        // No motion state: the world reads and places every body's transform itself.
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         entry.body = std::make_unique<btRigidBody>(info);
         entry.body->setUserIndex(kBodyObject);
         entry.body->setUserPointer(&entry);
@@ -877,7 +878,6 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
         body.setWorldTransform(pose);
         entry.wokenSinceStep = true;
     } else {
-        entry.motion.setWorldTransform(pose);
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.activate(true);
