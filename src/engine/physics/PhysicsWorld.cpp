@@ -1070,6 +1070,9 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene)
 void PhysicsWorld::CollectContacts(Contacts& current)
 {
     const int manifolds = dispatcher_->getNumManifolds();
+    // Rarely more pairs than manifolds. Growing would copy every pair: glm's vectors make their
+    // moves possibly throwing, which vectors of them answer by copying.
+    current.reserve(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* object0 = manifold->getBody0();
