@@ -15,11 +15,16 @@
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
+class Transform;
 
 // What the world keeps for one enabled rigid body.
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
+    // The body's object and transform, at hand for the look at every body before each step.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     btCompoundShape compound{false};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Collider;
+class GameObject;
+class Transform;
 struct BodyEntry;
 
 // What the world keeps for one enabled collider. A solid collider on a rigid body is part of that
@@ -19,6 +21,9 @@ struct BodyEntry;
 // collision object of its own, where its transform puts it.
 struct ColliderEntry {
     Collider* collider = nullptr;
+    // The collider's object and transform, at hand for the look at every collider before each step.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     BodyEntry* body = nullptr;

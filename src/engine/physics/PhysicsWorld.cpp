@@ -526,6 +526,8 @@ void PhysicsWorld::AddCollider(Collider& collider)
     auto owned = std::make_unique<ColliderEntry>();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
+    entry.gameObject = &collider.gameObject();
+    entry.transform = &collider.transform();
     entry.slot = colliders_.size();
     entry.trigger = collider.isTrigger();
     entry.layer = collider.gameObject().layer();
@@ -620,6 +622,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody)
     auto owned = std::make_unique<BodyEntry>();
     BodyEntry& entry = *owned;
     entry.rigidbody = &rigidbody;
+    entry.gameObject = &rigidbody.gameObject();
+    entry.transform = &rigidbody.transform();
     entry.slot = bodies_.size();
     entry.layer = rigidbody.gameObject().layer();
     rigidbody.entry_ = &entry;
@@ -888,17 +892,17 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
 void PhysicsWorld::SyncTransforms()
 {
     for (auto& body : bodies_) {
-        if (body->layer != body->rigidbody->gameObject().layer()) {
-            body->layer = body->rigidbody->gameObject().layer();
+        if (body->layer != body->gameObject->layer()) {
+            body->layer = body->gameObject->layer();
             ReinsertBody(*body);
         }
-        if (body->rigidbody->transform().changeCount() != body->seenChange) PlaceBody(*body);
+        if (body->transform->changeCount() != body->seenChange) PlaceBody(*body);
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         Collider& collider = *entry.collider;
-        if (entry.layer != collider.gameObject().layer()) {
-            entry.layer = collider.gameObject().layer();
+        if (entry.layer != entry.gameObject->layer()) {
+            entry.layer = entry.gameObject->layer();
             // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
             if (entry.hasOwnObject()) {
                 RemoveColliderObject(entry);
@@ -907,12 +911,12 @@ void PhysicsWorld::SyncTransforms()
                 ReinsertBody(*entry.body);
             }
         }
-        const std::uint64_t change = collider.transform().changeCount();
+        const std::uint64_t change = entry.transform->changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
         // Only a new parent above can put a collider under another body: bodies coming and
         // going move their colliders themselves.
-        if (const std::uint64_t lineage = collider.transform().lineageChanges(); lineage != entry.seenLineage) {
+        if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
             entry.seenLineage = lineage;
             MoveToBody(entry, FindBody(collider));
         }
