@@ -23,8 +23,9 @@ constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 // Proxies carry layer bits as their filter group, so that a query can pass over most of them without
 // touching a collider: a collider object its own layer, a body the layers of all its solid children.
-// Pairs are judged by the world's filter, which needs no mask.
-constexpr int kNoFilterMask = 0;
+// Pairs are judged by the world's filter and our queries by their own callbacks, so the mask lets
+// everything through (Bullet's stock query callbacks see every object).
+constexpr int kFilterMask = btBroadphaseProxy::AllFilter;
 // Bullet keeps contact points a little before surfaces touch; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
@@ -516,7 +517,7 @@ void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
         entry.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.object.forceActivationState(DISABLE_DEACTIVATION);
     }
-    world_->addCollisionObject(&entry.object, static_cast<int>(LayerBit(entry.layer)), kNoFilterMask);
+    world_->addCollisionObject(&entry.object, static_cast<int>(LayerBit(entry.layer)), kFilterMask);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider)
@@ -736,7 +737,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.body->activate(true);
     }
     entry.body->updateInertiaTensor();
-    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kNoFilterMask);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kFilterMask);
     ApplyBodySettings(entry);
     if (!rigidbody.isKinematic_) {
         entry.body->setLinearVelocity(ToBt(rigidbody.velocity_));
@@ -790,7 +791,7 @@ int PhysicsWorld::ChildLayers(const BodyEntry& entry)
 void PhysicsWorld::ReinsertBody(BodyEntry& entry)
 {
     world_->removeRigidBody(entry.body.get());
-    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kNoFilterMask);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kFilterMask);
     ApplyBodySettings(entry);
     entry.wokenSinceStep = true;
 }
