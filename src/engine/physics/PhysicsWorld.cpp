@@ -208,24 +208,62 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     hits = std::move(kept);
 }
 
-// Whether a cast of the given reach (the radius of its shape's bounding sphere) moving from `from`
-// to `to` can meet the proxy's object: its path must come within reach of the object's bounding
-// sphere. The broadphase only knows that the boxes around the path and the object overlap, and
-// Bullet's own cast against each such object costs far more than this look.
+// The squared distance between the segments p0-p1 and q0-q1.
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
+{
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return (p0 + d1 * s - (q0 + d2 * t)).length2();
+}
+
+// Whether a cast of the given reach (the radius around its path that its shape sweeps) moving from
+// `from` to `to` can meet the proxy's object: its path must come within reach of the object, taken
+// as a capsule's axis or else its bounding sphere's centre, widened by the radius around that. The
+// broadphase only knows that the boxes around the path and the object overlap, and Bullet's own
+// cast against each such object costs far more than this look.
 bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar reach)
 {
     // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
     constexpr btScalar kSlack = 0.05f;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    btVector3 centre;
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    btVector3 coreStart, coreEnd;
     btScalar radius = 0;
-    object->getCollisionShape()->getBoundingSphere(centre, radius);
-    centre = object->getWorldTransform() * centre;
-    const btVector3 path = to - from;
-    const btScalar length2 = path.length2();
-    const btScalar along = length2 > 0 ? btClamped((centre - from).dot(path) / length2, btScalar(0), btScalar(1)) : 0;
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        coreStart = pose.getOrigin() - halfAxis;
+        coreEnd = pose.getOrigin() + halfAxis;
+        radius = capsule.getRadius();
+    } else {
+        btVector3 centre;
+        shape.getBoundingSphere(centre, radius);
+        coreStart = coreEnd = pose * centre;
+    }
     const btScalar within = radius + reach + kSlack;
-    return (from + path * along - centre).length2() <= within * within;
+    return SegmentDistance2(from, to, coreStart, coreEnd) <= within * within;
 }
 
 // Rays report where they enter a collider; a ray from inside one leaves it unreported.
@@ -1328,9 +1366,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(query.center + direction * distance, query.rotation);
-    btVector3 shapeCentre;
-    btScalar reach = 0;
-    query.shape->getBoundingSphere(shapeCentre, reach);
+    const btScalar reach = radius + glm::distance(point1, point2) * 0.5f;
     SweepCollector collector(options, from.getOrigin(), to.getOrigin(), reach, all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {

@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 
+using testing::AddBody;
 using testing::MakeBox;
 using testing::MakeSphere;
 
@@ -188,6 +189,36 @@ TEST_F(QueryTest, SphereAndCapsuleCastsHitWhatTheirWidthReaches)
     EXPECT_FALSE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, 1 << kLayerWall,
                                       QueryTriggerInteraction::Ignore, {boxC}));
     EXPECT_EQ(Physics::CapsuleCastAll({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, 100).size(), 4u);
+}
+
+TEST_F(QueryTest, CastsPassingALongCapsuleHitItUpToItsEndsAndNoFurther)
+{
+    // A capsule lying along X from -3 to 3 (its axis from -2.8 to 2.8), radius 0.2, beside the
+    // fixture's row; casts go along Z.
+    GameObject* beamObject = GameObject::Create("Beam");
+    beamObject->transform().SetPosition({0, 0, -20});
+    auto* beam = beamObject->AddComponent<CapsuleCollider>();
+    beam->SetDirection(0);
+    beam->SetRadius(0.2f);
+    beam->SetHeight(6.0f);
+    AddBody(*beam, false)->SetIsKinematic(true);
+    runtime.RunFrames(1);
+    struct Case {
+        float x, castRadius;
+        bool hits;
+    };
+    const Case cases[] = {{2.9f, 0.0f, true}, {3.05f, 0.0f, false}, {3.2f, 0.3f, true}, {3.4f, 0.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << " radius " << c.castRadius);
+        RaycastHit hit;
+        const glm::vec3 from(c.x, 0, -25);
+        const bool found = c.castRadius > 0 ? Physics::SphereCast(from, c.castRadius, {0, 0, 1}, hit, 10)
+                                            : Physics::Raycast(from, {0, 0, 1}, hit, 10);
+        EXPECT_EQ(found, c.hits);
+        if (found) {
+            EXPECT_EQ(hit.collider, beam);
+        }
+    }
 }
 
 TEST_F(QueryTest, OverlapsFindTouchedCollidersByMaskTriggerOptionAndExclusions)
