@@ -15,12 +15,16 @@
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
+class Transform;
 
 // What the world keeps for one enabled rigid body.
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
-    btDefaultMotionState motion;
+    // The body's object and transform, at hand for the look at every body before each step.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     btCompoundShape compound{false};
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
@@ -36,6 +40,15 @@ struct BodyEntry {
     glm::vec3 previousPosition{0.0f}, currentPosition{0.0f};
     glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, currentRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int layer = 0;
+    // The body's shape is its only solid collider's own (one on the body's object), not the compound.
+    bool usesChildShape = false;
+    // A kinematic body placed anew, rebuilt or put back in the world since the last step: it takes
+    // part in the next step (one out of the world lost its pairs, which that step finds again).
+    // One left alone sleeps through the step.
+    bool wokenSinceStep = false;
+    // Where the last step (or the last rebuild) had a kinematic body: its centre of mass and rotation.
+    glm::vec3 steppedCentre{0.0f};
+    glm::quat steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool needsRebuild = false;
     std::size_t slot = 0; // index in PhysicsWorld::bodies_
 };

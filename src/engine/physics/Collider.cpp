@@ -35,7 +35,7 @@ Bounds Collider::bounds() const
 {
     if (!entry_) return Bounds{transform().position(), Vector3(0.0f)};
     btVector3 min, max;
-    entry_->shape->getAabb(entry_->object.getWorldTransform(), min, max);
+    entry_->shape->getAabb(PhysicsWorld::Placement(*entry_), min, max);
     return Bounds::FromMinMax(ToGlm(min), ToGlm(max));
 }
 

@@ -11,14 +11,19 @@
 namespace engine {
 
 class Collider;
+class GameObject;
+class Transform;
 struct BodyEntry;
 
-// What the world keeps for one enabled collider. Every collider has a collision object of its
-// own, where its transform puts it: queries and trigger overlaps use it, and for a collider
-// without a rigid body it is also what bodies collide with. A collider on a rigid body is in
-// addition a child of that body's compound shape.
+// What the world keeps for one enabled collider. A solid collider on a rigid body is part of that
+// body's shape and meets queries and triggers through the body's object, which finds the child
+// again by its index. Every other collider (static ones, and triggers wherever they are) has a
+// collision object of its own, where its transform puts it.
 struct ColliderEntry {
     Collider* collider = nullptr;
+    // The collider's object and transform, at hand for the look at every collider before each step.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     BodyEntry* body = nullptr;
@@ -29,6 +34,8 @@ struct ColliderEntry {
     int layer = 0;
     bool trigger = false;
     std::size_t slot = 0; // index in PhysicsWorld::colliders_
+
+    bool hasOwnObject() const { return !body || trigger; }
 };
 
 } // namespace engine

@@ -38,7 +38,8 @@ public:
     // Ignoring between two colliders lasts while both exist.
     static void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);
-    // Puts colliders whose transforms moved since the last step where their transforms say.
+    // Puts colliders and rigid bodies whose transforms moved since the last step where their
+    // transforms say.
     static void SyncTransforms();
 
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -21,11 +21,11 @@ namespace {
 // What a Bullet object's user index says it is.
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
-// Collider objects carry their layer bit as the proxy's filter group and these flags as its filter
-// mask, so that a query can judge a proxy without touching the collider; bodies carry zero and are
-// never seen by queries (their colliders' own objects are).
-constexpr int kQueryable = 1;
-constexpr int kTriggerFlag = 2;
+// Proxies carry layer bits as their filter group, so that a query can pass over most of them without
+// touching a collider: a collider object its own layer, a body the layers of all its solid children.
+// Pairs are judged by the world's filter and our queries by their own callbacks, so the mask lets
+// everything through (Bullet's stock query callbacks see every object).
+constexpr int kFilterMask = btBroadphaseProxy::AllFilter;
 // Bullet keeps contact points a little before surfaces touch; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 // Above this tangential speed a contact slides and takes the dynamic friction.
@@ -42,6 +42,17 @@ constexpr float kCapsuleRollingResistance = 0.1f;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
+// The spin that turns `from` into `to` in `seconds`, the short way round.
+glm::vec3 AngularVelocity(const glm::quat& from, const glm::quat& to, float seconds)
+{
+    glm::quat turn = to * glm::inverse(from);
+    if (turn.w < 0.0f) turn = -turn;
+    const glm::vec3 axis(turn.x, turn.y, turn.z);
+    const float sine = glm::length(axis);
+    if (sine < 1e-7f) return glm::vec3(0.0f);
+    return axis * (2.0f * std::atan2(sine, turn.w) / (sine * seconds));
+}
+
 class LayerFilter : public btOverlapFilterCallback {
 public:
     explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
@@ -55,31 +66,47 @@ private:
     const PhysicsWorld& world_;
 };
 
-// Collider objects never move inside a step, and the world refreshes their boxes whenever it
-// places them; so the step's own pass over every active object is kept to the rigid bodies, which
-// the step does move.
+std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+
+// Collider objects and kinematic bodies never move inside a step, and the world refreshes their
+// boxes whenever it places them; so the step's own pass over the active objects is kept to the
+// dynamic bodies, which the step does move (and whose boxes reach ahead along their motion).
+// Kinematic bodies are placed by the world too, which gives the moved ones their velocities before
+// the step (see PhysicsWorld::SyncBeforeStep); Bullet's own pass would work them out again from
+// the matrices of every awake one.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void saveKinematicState(btScalar) override {}
+
     void updateAabbs() override
     {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (object->getUserIndex() == kBodyObject && object->isActive()) updateSingleAabb(object);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
         }
     }
 };
 
+// The collider behind a Bullet object; for a body, its solid child of that index in the compound.
 ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
 {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyEntry*>(object->getUserPointer());
+        if (body->usesChildShape) return body->children.front();
         if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size()))
             return body->children[static_cast<std::size_t>(childIndex)];
     }
     return nullptr;
+}
+
+bool IsBodyObject(const btCollisionObject* object) { return object->getUserIndex() == kBodyObject; }
+
+bool IsTriggerObject(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kColliderObject && static_cast<const ColliderEntry*>(object->getUserPointer())->trigger;
 }
 
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
@@ -117,27 +144,46 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+bool AcceptsCollider(const PhysicsWorld::QueryOptions& options, const ColliderEntry& entry)
+{
+    if ((static_cast<int>(LayerBit(entry.layer)) & options.layerMask) == 0) return false;
+    if (!options.hitTriggers && entry.trigger) return false;
+    return options.ignore->empty() ||
+           std::find(options.ignore->begin(), options.ignore->end(), entry.collider) == options.ignore->end();
+}
+
+// The broadphase's look at a proxy: a collider object is judged whole, a body only by whether any
+// of its children's layers is asked for (each child is judged where it is hit).
 bool Accepts(const PhysicsWorld::QueryOptions& options, const btBroadphaseProxy* proxy)
 {
     if ((proxy->m_collisionFilterGroup & options.layerMask) == 0) return false;
-    if (!options.hitTriggers && (proxy->m_collisionFilterMask & kTriggerFlag) != 0) return false;
-    if (!options.ignore->empty()) {
-        const auto* entry = static_cast<const ColliderEntry*>(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        if (std::find(options.ignore->begin(), options.ignore->end(), entry->collider) != options.ignore->end())
-            return false;
-    }
-    return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return IsBodyObject(object) || AcceptsCollider(options, *static_cast<const ColliderEntry*>(object->getUserPointer()));
 }
 
-RaycastHit MakeHit(const btCollisionObject* object, const glm::vec3& point, const glm::vec3& normal, float distance)
+// The collider a query met, when the query takes it.
+const ColliderEntry* HitCollider(const PhysicsWorld::QueryOptions& options, const btCollisionObject* object,
+                                 int childIndex)
 {
-    const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+    const ColliderEntry* entry = Resolve(object, childIndex);
+    if (!entry || !IsBodyObject(object)) return entry;
+    return AcceptsCollider(options, *entry) ? entry : nullptr;
+}
+
+// Rays and sweeps name the child of a compound they hit as the "triangle" of an unnamed part; a
+// mesh inside a compound names its own triangle instead, which leaves the child unknown.
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info)
+{
+    return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+}
+
+RaycastHit MakeHit(const ColliderEntry& entry, const glm::vec3& point, const glm::vec3& normal, float distance)
+{
     RaycastHit hit;
-    hit.collider = entry->collider;
-    hit.gameObject = &entry->collider->gameObject();
-    hit.rigidbody = entry->body ? entry->body->rigidbody : nullptr;
-    hit.transform = &entry->collider->transform();
+    hit.collider = entry.collider;
+    hit.gameObject = &entry.collider->gameObject();
+    hit.rigidbody = entry.body ? entry.body->rigidbody : nullptr;
+    hit.transform = &entry.collider->transform();
     hit.point = point;
     hit.normal = normal;
     hit.distance = distance;
@@ -145,7 +191,7 @@ RaycastHit MakeHit(const btCollisionObject* object, const glm::vec3& point, cons
 }
 
 struct RawHit {
-    const btCollisionObject* object;
+    const ColliderEntry* collider;
     float fraction;
     btVector3 point;
     btVector3 normal;
@@ -157,9 +203,67 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
     std::vector<RawHit> kept;
     for (const RawHit& hit : hits)
-        if (std::none_of(kept.begin(), kept.end(), [&](const RawHit& k) { return k.object == hit.object; }))
+        if (std::none_of(kept.begin(), kept.end(), [&](const RawHit& k) { return k.collider == hit.collider; }))
             kept.push_back(hit);
     hits = std::move(kept);
+}
+
+// The squared distance between the segments p0-p1 and q0-q1.
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
+{
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return (p0 + d1 * s - (q0 + d2 * t)).length2();
+}
+
+// Whether a cast of the given reach (the radius around its path that its shape sweeps) moving from
+// `from` to `to` can meet the proxy's object: its path must come within reach of the object, taken
+// as a capsule's axis or else its bounding sphere's centre, widened by the radius around that. The
+// broadphase only knows that the boxes around the path and the object overlap, and Bullet's own
+// cast against each such object costs far more than this look.
+bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar reach)
+{
+    // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
+    constexpr btScalar kSlack = 0.05f;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    btVector3 coreStart, coreEnd;
+    btScalar radius = 0;
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        coreStart = pose.getOrigin() - halfAxis;
+        coreEnd = pose.getOrigin() + halfAxis;
+        radius = capsule.getRadius();
+    } else {
+        btVector3 centre;
+        shape.getBoundingSphere(centre, radius);
+        coreStart = coreEnd = pose * centre;
+    }
+    const btScalar within = radius + reach + kSlack;
+    return SegmentDistance2(from, to, coreStart, coreEnd) <= within * within;
 }
 
 // Rays report where they enter a collider; a ray from inside one leaves it unreported.
@@ -169,16 +273,22 @@ public:
         : options_(options), from_(from), direction_(to - from), all_(all)
     {
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    // Past the nearest hit so far nothing counts.
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + direction_ * m_closestHitFraction, 0);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (result.m_hitFraction <= 0 || normal.dot(direction_) >= 0) return m_closestHitFraction;
+        const ColliderEntry* collider =
+            HitCollider(options_, result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider) return m_closestHitFraction;
         m_collisionObject = result.m_collisionObject;
-        const RawHit hit{result.m_collisionObject, result.m_hitFraction, from_ + direction_ * result.m_hitFraction,
-                         normal.normalized()};
+        const RawHit hit{collider, result.m_hitFraction, from_ + direction_ * result.m_hitFraction, normal.normalized()};
         if (all_) {
             hits.push_back(hit);
             return m_closestHitFraction;
@@ -198,15 +308,25 @@ private:
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCollector(const PhysicsWorld::QueryOptions& options, bool all) : options_(options), all_(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
+    SweepCollector(const PhysicsWorld::QueryOptions& options, const btVector3& from, const btVector3& to,
+                   btScalar reach, bool all)
+        : options_(options), from_(from), path_(to - from), reach_(reach), all_(all)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + path_ * m_closestHitFraction, reach_);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
+        const ColliderEntry* collider =
+            HitCollider(options_, result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider) return m_closestHitFraction;
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // The sweep reports its hit point in world space despite the member's name.
-        const RawHit hit{result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
+        const RawHit hit{collider, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
         if (all_) {
             hits.push_back(hit);
             return m_closestHitFraction;
@@ -220,6 +340,8 @@ public:
 
 private:
     const PhysicsWorld::QueryOptions& options_;
+    btVector3 from_, path_;
+    btScalar reach_;
     bool all_;
 };
 
@@ -230,17 +352,18 @@ public:
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
-                             const btCollisionObjectWrapper* wrap1, int, int) override
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override
     {
         if (point.getDistance() > 0) return 0;
-        const btCollisionObject* other =
-            wrap0->getCollisionObject() == &query_ ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        const bool queryFirst = wrap0->getCollisionObject() == &query_;
+        const ColliderEntry* other = HitCollider(options_, (queryFirst ? wrap1 : wrap0)->getCollisionObject(),
+                                                 queryFirst ? index1 : index0);
+        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
         return 0;
     }
 
-    std::vector<const btCollisionObject*> found;
+    std::vector<const ColliderEntry*> found;
 
 private:
     const PhysicsWorld::QueryOptions& options_;
@@ -275,8 +398,8 @@ std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collid
 }
 
 // The colliders the shape touches or overlaps where it stands.
-std::vector<const btCollisionObject*> Touching(btCollisionWorld& world, const QueryShape& query,
-                                              const PhysicsWorld::QueryOptions& options)
+std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryShape& query,
+                                          const PhysicsWorld::QueryOptions& options)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape.get());
@@ -323,7 +446,7 @@ PhysicsWorld::~PhysicsWorld()
         body->rigidbody->entry_ = nullptr;
     }
     for (auto& entry : colliders_) {
-        world_->removeCollisionObject(&entry->object);
+        RemoveColliderObject(*entry);
         entry->collider->entry_ = nullptr;
     }
     bodies_.clear();
@@ -351,9 +474,12 @@ bool PhysicsWorld::EntriesCollide(const ColliderEntry& a, const ColliderEntry& b
 
 bool PhysicsWorld::BodyCollidesWith(const BodyEntry& body, const ColliderEntry& other) const
 {
-    if (body.rigidbody->isKinematic_ || other.body || other.trigger || body.children.empty() ||
-        !LayersCollide(body.layer, other.layer))
-        return false;
+    // A trigger meets the body's children each on its own layer: CollectContacts judges every
+    // child again, this only tells whether any of them may meet it.
+    if (other.trigger)
+        return std::any_of(body.children.begin(), body.children.end(),
+                           [&](const ColliderEntry* child) { return EntriesCollide(*child, other); });
+    if (body.rigidbody->isKinematic_ || body.children.empty() || !LayersCollide(body.layer, other.layer)) return false;
     return std::none_of(body.children.begin(), body.children.end(),
                         [&](const ColliderEntry* child) { return IgnoredPair(*child->collider, *other.collider); });
 }
@@ -398,14 +524,29 @@ BodyEntry* PhysicsWorld::FindBody(const Collider& collider)
 
 // ---- colliders
 
+btTransform PhysicsWorld::Placement(const ColliderEntry& entry)
+{
+    if (entry.hasOwnObject()) return entry.object.getWorldTransform();
+    if (entry.childIndex < 0) return Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation());
+    return entry.body->body->getWorldTransform() * entry.body->compound.getChildTransform(entry.childIndex);
+}
+
 void PhysicsWorld::PlaceColliderObject(ColliderEntry& entry)
 {
+    if (!entry.object.getBroadphaseHandle()) return;
     entry.object.setWorldTransform(Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation()));
-    if (entry.object.getBroadphaseHandle()) world_->updateSingleAabb(&entry.object);
+    world_->updateSingleAabb(&entry.object);
+}
+
+void PhysicsWorld::RemoveColliderObject(ColliderEntry& entry)
+{
+    if (entry.object.getBroadphaseHandle()) world_->removeCollisionObject(&entry.object);
 }
 
 void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
 {
+    if (!entry.hasOwnObject()) return;
+    entry.object.setWorldTransform(Pose(entry.collider->WorldCenter(), entry.collider->WorldRotation()));
     if (!entry.body && !entry.trigger) {
         entry.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -414,9 +555,7 @@ void PhysicsWorld::InsertColliderObject(ColliderEntry& entry)
         entry.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         entry.object.forceActivationState(DISABLE_DEACTIVATION);
     }
-    const int group = static_cast<int>(1u << static_cast<unsigned>(entry.layer));
-    world_->addCollisionObject(&entry.object, group, kQueryable | (entry.trigger ? kTriggerFlag : 0));
-    world_->updateSingleAabb(&entry.object);
+    world_->addCollisionObject(&entry.object, static_cast<int>(LayerBit(entry.layer)), kFilterMask);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider)
@@ -426,6 +565,8 @@ void PhysicsWorld::AddCollider(Collider& collider)
     auto owned = std::make_unique<ColliderEntry>();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
+    entry.gameObject = &collider.gameObject();
+    entry.transform = &collider.transform();
     entry.slot = colliders_.size();
     entry.trigger = collider.isTrigger();
     entry.layer = collider.gameObject().layer();
@@ -444,7 +585,6 @@ void PhysicsWorld::AddCollider(Collider& collider)
         entry.body->attached.push_back(&entry);
         entry.body->needsRebuild = true;
     }
-    PlaceColliderObject(entry);
     InsertColliderObject(entry);
     RebuildPendingBodies();
 }
@@ -453,7 +593,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
 {
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
-    world_->removeCollisionObject(&entry->object);
+    RemoveColliderObject(*entry);
     if (BodyEntry* body = entry->body) {
         std::erase(body->attached, entry);
         body->needsRebuild = true;
@@ -469,7 +609,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
     collider.Validate();
-    world_->removeCollisionObject(&entry->object);
+    RemoveColliderObject(*entry);
     entry->trigger = collider.isTrigger();
     entry->scale = collider.LossyScale();
     auto shape = collider.MakeShape(entry->scale);
@@ -480,7 +620,6 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
         entry->body->needsRebuild = true;
         RebuildPendingBodies();
     }
-    PlaceColliderObject(*entry);
     InsertColliderObject(*entry);
 }
 
@@ -503,7 +642,7 @@ void PhysicsWorld::MoveToBody(ColliderEntry& entry, BodyEntry* body)
         body->attached.push_back(&entry);
         body->needsRebuild = true;
     }
-    world_->removeCollisionObject(&entry.object);
+    RemoveColliderObject(entry);
     InsertColliderObject(entry);
 }
 
@@ -522,6 +661,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody)
     auto owned = std::make_unique<BodyEntry>();
     BodyEntry& entry = *owned;
     entry.rigidbody = &rigidbody;
+    entry.gameObject = &rigidbody.gameObject();
+    entry.transform = &rigidbody.transform();
     entry.slot = bodies_.size();
     entry.layer = rigidbody.gameObject().layer();
     rigidbody.entry_ = &entry;
@@ -598,7 +739,13 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.compound.addChildShape(Pose(offset, toBody * child.collider->WorldRotation()), child.shape.get());
     }
 
-    btCollisionShape* shape = entry.children.empty() ? static_cast<btCollisionShape*>(&entry.empty) : &entry.compound;
+    // A lone collider on the body's own object sits at the centre of mass unturned, so it can be the
+    // body's shape itself and spare Bullet the compound's extra pass. The compound still gives the
+    // inertia, so that the body turns the same either way.
+    entry.usesChildShape = entry.children.size() == 1 && &entry.children.front()->collider->transform() == &transform;
+    btCollisionShape* shape = entry.children.empty() ? &entry.empty
+                              : entry.usesChildShape ? entry.children.front()->shape.get()
+                                                     : static_cast<btCollisionShape*>(&entry.compound);
     const float mass = rigidbody.isKinematic_ ? 0.0f : rigidbody.mass_;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f) {
@@ -606,9 +753,9 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         else entry.compound.calculateLocalInertia(mass, inertia);
     }
     const btTransform pose = Pose(origin + rotation * entry.centerOfMass, rotation);
-    entry.motion.setWorldTransform(pose);
     if (!entry.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, &entry.motion, shape, inertia);
+        // No motion state: the world reads and places every body's transform itself.
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         entry.body = std::make_unique<btRigidBody>(info);
         entry.body->setUserIndex(kBodyObject);
         entry.body->setUserPointer(&entry);
@@ -628,7 +775,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.body->activate(true);
     }
     entry.body->updateInertiaTensor();
-    world_->addRigidBody(entry.body.get(), 0, 0);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kFilterMask);
     ApplyBodySettings(entry);
     if (!rigidbody.isKinematic_) {
         entry.body->setLinearVelocity(ToBt(rigidbody.velocity_));
@@ -637,6 +784,9 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
     entry.seenChange = transform.changeCount();
     entry.previousPosition = entry.currentPosition = origin;
     entry.previousRotation = entry.currentRotation = rotation;
+    entry.steppedCentre = ToGlm(pose.getOrigin());
+    entry.steppedRotation = rotation;
+    entry.wokenSinceStep = true;
     entry.needsRebuild = false;
 }
 
@@ -669,11 +819,19 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
     body.activate(true);
 }
 
+int PhysicsWorld::ChildLayers(const BodyEntry& entry)
+{
+    std::uint32_t layers = 0;
+    for (const ColliderEntry* child : entry.children) layers |= LayerBit(child->layer);
+    return static_cast<int>(layers);
+}
+
 void PhysicsWorld::ReinsertBody(BodyEntry& entry)
 {
     world_->removeRigidBody(entry.body.get());
-    world_->addRigidBody(entry.body.get(), 0, 0);
+    world_->addRigidBody(entry.body.get(), ChildLayers(entry), kFilterMask);
     ApplyBodySettings(entry);
+    entry.wokenSinceStep = true;
 }
 
 // ---- settings
@@ -690,8 +848,8 @@ void PhysicsWorld::ReinsertWhere(const std::function<bool(const ColliderEntry&)>
 {
     // Taking an object out drops its pairs; putting it back asks the filter about each anew.
     for (auto& entry : colliders_) {
-        if (!colliderTest(*entry)) continue;
-        world_->removeCollisionObject(&entry->object);
+        if (!entry->hasOwnObject() || !colliderTest(*entry)) continue;
+        RemoveColliderObject(*entry);
         InsertColliderObject(*entry);
     }
     for (auto& body : bodies_)
@@ -716,8 +874,12 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
         layerMatrix_[b] |= 1u << a;
     }
     if (layerMatrix_[a] == before) return;
-    ReinsertWhere([&](const ColliderEntry& entry) { return entry.layer == layerA || entry.layer == layerB; },
-                  [&](const BodyEntry& entry) { return entry.layer == layerA || entry.layer == layerB; });
+    const auto onEither = [&](const ColliderEntry* entry) { return entry->layer == layerA || entry->layer == layerB; };
+    ReinsertWhere([&](const ColliderEntry& entry) { return onEither(&entry); },
+                  [&](const BodyEntry& entry) {
+                      return entry.layer == layerA || entry.layer == layerB ||
+                             std::any_of(entry.children.begin(), entry.children.end(), onEither);
+                  });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
@@ -743,28 +905,57 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 // ---- the step
 
+void PhysicsWorld::PlaceBody(BodyEntry& entry)
+{
+    const Transform& transform = entry.rigidbody->transform();
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    entry.seenChange = transform.changeCount();
+    entry.previousPosition = entry.currentPosition = position;
+    entry.previousRotation = entry.currentRotation = rotation;
+    const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
+    btRigidBody& body = *entry.body;
+    if (entry.rigidbody->isKinematic_) {
+        // Animation touches most limbs every frame, some without moving them.
+        if (pose == body.getWorldTransform()) return;
+        body.setWorldTransform(pose);
+        entry.wokenSinceStep = true;
+    } else {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+    }
+    world_->updateSingleAabb(&body);
+}
+
 void PhysicsWorld::SyncTransforms()
 {
     for (auto& body : bodies_) {
-        if (body->layer != body->rigidbody->gameObject().layer()) {
-            body->layer = body->rigidbody->gameObject().layer();
+        if (body->layer != body->gameObject->layer()) {
+            body->layer = body->gameObject->layer();
             ReinsertBody(*body);
         }
+        if (body->transform->changeCount() != body->seenChange) PlaceBody(*body);
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         Collider& collider = *entry.collider;
-        if (entry.layer != collider.gameObject().layer()) {
-            entry.layer = collider.gameObject().layer();
-            world_->removeCollisionObject(&entry.object);
-            InsertColliderObject(entry);
+        if (entry.layer != entry.gameObject->layer()) {
+            entry.layer = entry.gameObject->layer();
+            // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
+            if (entry.hasOwnObject()) {
+                RemoveColliderObject(entry);
+                InsertColliderObject(entry);
+            } else {
+                ReinsertBody(*entry.body);
+            }
         }
-        const std::uint64_t change = collider.transform().changeCount();
+        const std::uint64_t change = entry.transform->changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
         // Only a new parent above can put a collider under another body: bodies coming and
         // going move their colliders themselves.
-        if (const std::uint64_t lineage = collider.transform().lineageChanges(); lineage != entry.seenLineage) {
+        if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
             entry.seenLineage = lineage;
             MoveToBody(entry, FindBody(collider));
         }
@@ -785,8 +976,10 @@ void PhysicsWorld::SyncTransforms()
             const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
             const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
             if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
-                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f)
+                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
                 entry.body->compound.updateChildTransform(entry.childIndex, childPose);
+                world_->updateSingleAabb(entry.body->body.get());
+            }
         }
     }
     RebuildPendingBodies();
@@ -796,36 +989,36 @@ void PhysicsWorld::SyncBeforeStep(float dt)
 {
     for (auto& owned : bodies_) {
         BodyEntry& entry = *owned;
-        Rigidbody& rigidbody = *entry.rigidbody;
-        Transform& transform = rigidbody.transform();
-        if (entry.movePosition || entry.moveRotation) {
-            transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
-                                             entry.moveRotation.value_or(transform.rotation()));
-            entry.movePosition.reset();
-            entry.moveRotation.reset();
-        }
-        if (transform.changeCount() != entry.seenChange) {
-            const glm::vec3 position = transform.position();
-            const glm::quat rotation = transform.rotation();
-            const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
-            // A kinematic body sweeps to its target during the step; a dynamic one is placed there.
-            entry.motion.setWorldTransform(pose);
-            if (!rigidbody.isKinematic_) {
-                entry.body->setWorldTransform(pose);
-                entry.body->setInterpolationWorldTransform(pose);
-                entry.body->activate(true);
-            }
-            entry.seenChange = transform.changeCount();
-            entry.previousPosition = entry.currentPosition = position;
-            entry.previousRotation = entry.currentRotation = rotation;
-        }
+        if (!entry.movePosition && !entry.moveRotation) continue;
+        Transform& transform = entry.rigidbody->transform();
+        transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
+                                         entry.moveRotation.value_or(transform.rotation()));
+        entry.movePosition.reset();
+        entry.moveRotation.reset();
     }
     SyncTransforms();
     for (auto& owned : bodies_) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
         btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) continue;
+        if (rigidbody.isKinematic_) {
+            // It moves during the step from where the last one left it to where it stands now;
+            // left alone since then, it sleeps through the step and pushes nothing.
+            if (entry.wokenSinceStep) {
+                if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+                const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
+                body.setLinearVelocity(ToBt((centre - entry.steppedCentre) / dt));
+                body.setAngularVelocity(ToBt(AngularVelocity(entry.steppedRotation, entry.currentRotation, dt)));
+                entry.steppedCentre = centre;
+                entry.steppedRotation = entry.currentRotation;
+                entry.wokenSinceStep = false;
+            } else if (body.getActivationState() != ISLAND_SLEEPING) {
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.forceActivationState(ISLAND_SLEEPING);
+            }
+            continue;
+        }
         if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
             body.setAngularVelocity(body.getAngularVelocity() +
                                     ToBt(entry.pendingAngularAcceleration * dt) * body.getAngularFactor());
@@ -868,14 +1061,12 @@ void PhysicsWorld::WriteBackAfterStep()
         Transform& transform = entry.rigidbody->transform();
         transform.SetPositionAndRotation(position, rotation);
         entry.seenChange = transform.changeCount();
-    }
-    // Colliders carried by bodies: their own objects follow (queries and triggers use them).
-    for (auto& entry : colliders_) {
-        if (!entry->body) continue;
-        const std::uint64_t change = entry->collider->transform().changeCount();
-        if (change == entry->seenChange) continue;
-        entry->seenChange = change;
-        PlaceColliderObject(*entry);
+        // Queries until the next step see the body where the step left it, and so do its triggers.
+        world_->updateSingleAabb(&body);
+        for (ColliderEntry* attached : entry.attached) {
+            attached->seenChange = attached->collider->transform().changeCount();
+            PlaceColliderObject(*attached);
+        }
     }
 }
 
@@ -884,7 +1075,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime)
     SyncBeforeStep(fixedDeltaTime);
     world_->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     WriteBackAfterStep();
-    std::map<PairKey, Contact> current;
+    Contacts current;
     CollectContacts(current);
     DeliverContacts(std::move(current));
 }
@@ -919,35 +1110,41 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene)
 
 // ---- contacts
 
-void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
+void PhysicsWorld::CollectContacts(Contacts& current)
 {
     const int manifolds = dispatcher_->getNumManifolds();
+    // Rarely more pairs than manifolds. Growing would copy every pair: glm's vectors make their
+    // moves possibly throwing, which vectors of them answer by copying.
+    current.reserve(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
-        const bool overlapOnly = object0->getUserIndex() == kColliderObject && object1->getUserIndex() == kColliderObject;
+        // Triggers are never part of a body, so a trigger's own object makes the pair a trigger pair.
+        const bool trigger = IsTriggerObject(object0) || IsTriggerObject(object1);
+        const bool judgeChildren = trigger && (IsBodyObject(object0) || IsBodyObject(object1));
+        // The points of one manifold nearly always belong to one pair of colliders.
+        Contact* contact = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > (overlapOnly ? 0.0f : kTouchDistance)) continue;
+            if (point.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
             ColliderEntry* entry0 = Resolve(object0, point.m_index0);
             ColliderEntry* entry1 = Resolve(object1, point.m_index1);
             if (!entry0 || !entry1) continue;
-            const bool trigger = entry0->trigger || entry1->trigger;
-            if (trigger != overlapOnly) continue;
+            if (judgeChildren && !EntriesCollide(*entry0, *entry1)) continue;
             // Pairs are kept from the side of the collider with the lower instance id.
             const bool flip = entry0->collider->GetInstanceID() > entry1->collider->GetInstanceID();
             ColliderEntry* a = flip ? entry1 : entry0;
             ColliderEntry* b = flip ? entry0 : entry1;
             const PairKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
-            auto [found, added] = current.try_emplace(key);
-            Contact& contact = found->second;
-            if (added) {
-                contact.a = a->collider;
-                contact.b = b->collider;
+            if (!contact || current.back().first != key) {
+                current.emplace_back(key, Contact{});
+                contact = &current.back().second;
+                contact->a = a->collider;
+                contact->b = b->collider;
                 const glm::vec3 velocityA = a->body ? a->body->velocityBeforeStep : glm::vec3(0.0f);
                 const glm::vec3 velocityB = b->body ? b->body->velocityBeforeStep : glm::vec3(0.0f);
-                contact.relativeVelocity = velocityB - velocityA;
+                contact->relativeVelocity = velocityB - velocityA;
             }
             if (trigger) continue;
             // Bullet's normal points from object1 towards object0.
@@ -958,36 +1155,56 @@ void PhysicsWorld::CollectContacts(std::map<PairKey, Contact>& current)
             contactPoint.separation = point.getDistance();
             contactPoint.thisCollider = a->collider;
             contactPoint.otherCollider = b->collider;
-            contact.points.push_back(contactPoint);
-            contact.impulse += normalTowardsA * point.getAppliedImpulse();
+            contact->points.push_back(contactPoint);
+            contact->impulse += normalTowardsA * point.getAppliedImpulse();
         }
     }
+    // In key order, with the parts of a pair that came from several manifolds joined in theirs.
+    std::stable_sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (kept > 0 && current[kept - 1].first == current[i].first) {
+            Contact& into = current[kept - 1].second;
+            Contact& from = current[i].second;
+            into.points.insert(into.points.end(), from.points.begin(), from.points.end());
+            into.impulse += from.impulse;
+            continue;
+        }
+        if (kept != i) current[kept] = std::move(current[i]);
+        ++kept;
+    }
+    current.erase(current.begin() + static_cast<std::ptrdiff_t>(kept), current.end());
 }
 
-void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
+void PhysicsWorld::DeliverContacts(Contacts current)
 {
-    std::vector<std::pair<PairKey, Contact>> exits;
-    for (auto& [key, contact] : pairs_)
-        if (!current.contains(key)) exits.emplace_back(key, std::move(contact));
+    // Both lists are in key order: one walk tells the pairs that ended, began and went on.
+    Contacts exits;
+    std::vector<std::pair<PairKey, Phase>> ongoing;
+    ongoing.reserve(current.size());
     // The points go out with this step's deliveries; the pairs kept for the next step need none
     // (an exit carries no points).
-    std::vector<std::pair<PairKey, Phase>> ongoing;
     std::vector<std::vector<ContactPoint>> points;
-    ongoing.reserve(current.size());
     points.reserve(current.size());
+    auto before = pairs_.begin();
     for (auto& [key, contact] : current) {
-        ongoing.emplace_back(key, pairs_.contains(key) ? Phase::Stay : Phase::Enter);
+        for (; before != pairs_.end() && before->first < key; ++before) exits.push_back(std::move(*before));
+        const bool stays = before != pairs_.end() && before->first == key;
+        if (stays) ++before;
+        ongoing.emplace_back(key, stays ? Phase::Stay : Phase::Enter);
         points.push_back(std::move(contact.points));
         contact.points.clear();
     }
+    for (; before != pairs_.end(); ++before) exits.push_back(std::move(*before));
     pairs_ = std::move(current);
 
     for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
     // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
     for (std::size_t i = 0; i < ongoing.size(); ++i) {
         const auto& [key, phase] = ongoing[i];
-        const auto found = pairs_.find(key);
-        if (found == pairs_.end()) continue;
+        const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                            [](const auto& pair, const PairKey& k) { return pair.first < k; });
+        if (found == pairs_.end() || found->first != key) continue;
         Contact contact{found->second.a, found->second.b, std::move(points[i]), found->second.impulse,
                         found->second.relativeVelocity};
         Deliver(phase, key, contact);
@@ -997,15 +1214,12 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, Contact> current)
 void PhysicsWorld::DeliverExitsOf(const Collider& collider)
 {
     const std::int64_t id = collider.GetInstanceID();
-    std::vector<std::pair<PairKey, Contact>> exits;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a == id || it->first.b == id) {
-            exits.emplace_back(it->first, std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto involves = [id](const auto& pair) { return pair.first.a == id || pair.first.b == id; };
+    Contacts exits;
+    for (auto& pair : pairs_)
+        if (involves(pair)) exits.push_back(std::move(pair));
+    // The keys of the pairs moved out are still there to find them by.
+    std::erase_if(pairs_, involves);
     for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 
@@ -1119,7 +1333,7 @@ bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const 
     if (collector.hits.empty()) return false;
     if (hit) {
         const RawHit& raw = collector.hits.front();
-        *hit = MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
+        *hit = MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
     }
     return true;
 }
@@ -1133,7 +1347,7 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::v
     std::vector<RaycastHit> hits;
     hits.reserve(collector.hits.size());
     for (const RawHit& raw : collector.hits)
-        hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
+        hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
     return hits;
 }
 
@@ -1143,26 +1357,27 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 {
     const QueryShape query(point1, point2, radius);
     // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
-    const std::vector<const btCollisionObject*> starting = Touching(*world_, query, options);
+    const std::vector<const ColliderEntry*> starting = Touching(*world_, query, options);
     std::vector<RaycastHit> hits;
-    for (const btCollisionObject* object : starting) {
-        hits.push_back(MakeHit(object, query.center, -direction, 0.0f));
+    for (const ColliderEntry* collider : starting) {
+        hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
         if (!all) return hits;
     }
 
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(query.center + direction * distance, query.rotation);
-    SweepCollector collector(options, all);
+    const btScalar reach = radius + glm::distance(point1, point2) * 0.5f;
+    SweepCollector collector(options, from.getOrigin(), to.getOrigin(), reach, all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {
-        return std::find(starting.begin(), starting.end(), raw.object) != starting.end();
+        return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
     });
     KeepNearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits) {
         if (raw.fraction <= 0)
-            hits.push_back(MakeHit(raw.object, query.center, -direction, 0.0f));
+            hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
         else
-            hits.push_back(MakeHit(raw.object, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
+            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
     }
     return hits;
 }
@@ -1171,8 +1386,8 @@ std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm:
                                              const QueryOptions& options, bool firstOnly)
 {
     std::vector<Collider*> found;
-    for (const btCollisionObject* object : Touching(*world_, QueryShape(point1, point2, radius), options)) {
-        found.push_back(static_cast<const ColliderEntry*>(object->getUserPointer())->collider);
+    for (const ColliderEntry* collider : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+        found.push_back(collider->collider);
         if (firstOnly) break;
     }
     return found;

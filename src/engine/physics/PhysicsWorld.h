@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -83,6 +82,8 @@ public:
     bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
     // The nearest rigid body in the world on the collider's object or above it.
     static BodyEntry* FindBody(const Collider& collider);
+    // Where the world holds the collider's shape: its own object, or its place on its body.
+    static btTransform Placement(const ColliderEntry& entry);
 
     // The Bullet world itself, for benchmarks that compare against it.
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
@@ -100,6 +101,8 @@ private:
         glm::vec3 impulse{0.0f};
         glm::vec3 relativeVelocity{0.0f};
     };
+    // Touching pairs in key order.
+    using Contacts = std::vector<std::pair<PairKey, Contact>>;
     enum class Phase { Enter, Stay, Exit };
 
     bool LayersCollide(int a, int b) const { return (layerMatrix_[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
@@ -110,6 +113,9 @@ private:
 
     void PlaceColliderObject(ColliderEntry& entry);
     void InsertColliderObject(ColliderEntry& entry);
+    void RemoveColliderObject(ColliderEntry& entry);
+    static int ChildLayers(const BodyEntry& entry);
+    void PlaceBody(BodyEntry& entry);
     void ReinsertBody(BodyEntry& entry);
     void ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
                        const std::function<bool(const BodyEntry&)>& bodyTest);
@@ -120,8 +126,8 @@ private:
     void RemoveBodyEntry(BodyEntry& entry);
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
-    void CollectContacts(std::map<PairKey, Contact>& current);
-    void DeliverContacts(std::map<PairKey, Contact> current);
+    void CollectContacts(Contacts& current);
+    void DeliverContacts(Contacts current);
     void DeliverExitsOf(const Collider& collider);
     void Deliver(Phase phase, const PairKey& key, Contact& contact);
 
@@ -134,7 +140,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::map<PairKey, Contact> pairs_;
+    Contacts pairs_;
     std::set<std::pair<std::int64_t, std::int64_t>> ignoredPairs_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -204,6 +206,49 @@ TEST_F(ContactTest, ACompoundBodyTellsBothTheTouchingChildAndTheBodysObject)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Cart CollisionEnter Ground"), lines.end());
 }
 
+TEST_F(ContactTest, ATriggerMeetsEachChildOfABodyOnItsOwnLayerAndIgnoreList)
+{
+    constexpr int kHidden = 7;
+    BoxCollider* zone = MakeBox("Zone", {0, 0, 0}, glm::vec3(4.0f), 0, true);
+    GameObject* fighter = GameObject::Create("Fighter");
+    fighter->transform().SetPosition({0, 10, 0});
+    fighter->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    std::vector<SphereCollider*> limbs;
+    for (const auto& [name, x, layer] : {std::tuple("Left", -1.0f, 0), std::tuple("Right", 1.0f, 0),
+                                          std::tuple("Ghost", 0.0f, kHidden)}) {
+        GameObject* limb = GameObject::Create(name, &fighter->transform());
+        limb->SetLayer(layer);
+        limb->transform().SetLocalPosition({x, 0, 0});
+        limbs.push_back(limb->AddComponent<SphereCollider>());
+    }
+    Physics::IgnoreLayerCollision(0, kHidden);
+    Listen(*zone);
+    Listen(*fighter);
+    const auto sortedTake = [&] {
+        Lines lines = Take();
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    Steps(2);
+    EXPECT_EQ(sortedTake(), Lines{});
+
+    fighter->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    // One pair for each child the trigger may meet; the body's object hears each of them.
+    EXPECT_EQ(sortedTake(), (Lines{"Fighter TriggerEnter Zone", "Fighter TriggerEnter Zone", "Zone TriggerEnter Left",
+                                   "Zone TriggerEnter Right"}));
+
+    Physics::IgnoreCollision(*zone, *limbs[0]);
+    Steps(1);
+    EXPECT_EQ(sortedTake(), (Lines{"Fighter TriggerExit Zone", "Fighter TriggerStay Zone", "Zone TriggerExit Left",
+                                   "Zone TriggerStay Right"}));
+
+    Physics::IgnoreLayerCollision(0, kHidden, false);
+    Steps(1);
+    EXPECT_EQ(sortedTake(), (Lines{"Fighter TriggerEnter Zone", "Fighter TriggerStay Zone", "Zone TriggerEnter Ghost",
+                                   "Zone TriggerStay Right"}));
+}
+
 TEST_F(ContactTest, ATriggerCarriedByAFallingBodyMeetsWhatItFallsThrough)
 {
     MakeBox("Gate", {0, 2, 0}, {4, 0.5f, 4});
@@ -218,6 +263,21 @@ TEST_F(ContactTest, ATriggerCarriedByAFallingBodyMeetsWhatItFallsThrough)
     // A body of nothing but a trigger falls through everything, telling its object on the way.
     EXPECT_EQ(Take(), (Lines{"Drone TriggerEnter Gate", "Drone TriggerStay Gate", "Drone TriggerExit Gate"}));
     EXPECT_LT(drone->transform().position().y, 0.0f);
+}
+
+TEST_F(ContactTest, ABodyAsleepOnAKinematicOneStillTouchesItAfterTheKinematicOneIsRebuilt)
+{
+    Rigidbody* slab = AddBody(*MakeBox("Slab", {0, 0, 0}, {4, 1, 4}));
+    slab->SetIsKinematic(true);
+    Rigidbody* crate = AddBody(*MakeBox("Crate", {0, 1, 0}));
+    Listen(crate->gameObject());
+    Steps(300);
+    ASSERT_TRUE(crate->IsSleeping());
+    log.clear();
+
+    slab->SetMass(3.0f);
+    Steps(2);
+    EXPECT_EQ(Take(), Lines{"Crate CollisionStay Slab"});
 }
 
 TEST_F(ContactTest, LayerMatrixChangesApplyAtOnceAndEndPairsThatStartBeingIgnored)

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
 
+using testing::AddBody;
 using testing::MakeBox;
 using testing::MakeSphere;
 
@@ -187,6 +191,36 @@ TEST_F(QueryTest, SphereAndCapsuleCastsHitWhatTheirWidthReaches)
     EXPECT_EQ(Physics::CapsuleCastAll({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, 100).size(), 4u);
 }
 
+TEST_F(QueryTest, CastsPassingALongCapsuleHitItUpToItsEndsAndNoFurther)
+{
+    // A capsule lying along X from -3 to 3 (its axis from -2.8 to 2.8), radius 0.2, beside the
+    // fixture's row; casts go along Z.
+    GameObject* beamObject = GameObject::Create("Beam");
+    beamObject->transform().SetPosition({0, 0, -20});
+    auto* beam = beamObject->AddComponent<CapsuleCollider>();
+    beam->SetDirection(0);
+    beam->SetRadius(0.2f);
+    beam->SetHeight(6.0f);
+    AddBody(*beam, false)->SetIsKinematic(true);
+    runtime.RunFrames(1);
+    struct Case {
+        float x, castRadius;
+        bool hits;
+    };
+    const Case cases[] = {{2.9f, 0.0f, true}, {3.05f, 0.0f, false}, {3.2f, 0.3f, true}, {3.4f, 0.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << " radius " << c.castRadius);
+        RaycastHit hit;
+        const glm::vec3 from(c.x, 0, -25);
+        const bool found = c.castRadius > 0 ? Physics::SphereCast(from, c.castRadius, {0, 0, 1}, hit, 10)
+                                            : Physics::Raycast(from, {0, 0, 1}, hit, 10);
+        EXPECT_EQ(found, c.hits);
+        if (found) {
+            EXPECT_EQ(hit.collider, beam);
+        }
+    }
+}
+
 TEST_F(QueryTest, OverlapsFindTouchedCollidersByMaskTriggerOptionAndExclusions)
 {
     const auto names = [](const std::vector<Collider*>& colliders) {
@@ -233,6 +267,115 @@ TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersAfterTheNextStep)
     body->SetUseGravity(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.rigidbody, body);
+}
+
+// A kinematic fighter above the row of the fixture, its limbs on layers of their own: the arm at
+// x 5 (layer 5), the leg at x 7 (layer 6), unit cubes on one body.
+class LimbQueryTest : public QueryTest {
+protected:
+    static constexpr int kArmLayer = 5, kLegLayer = 6;
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        GameObject* fighter = GameObject::Create("Fighter");
+        fighter->transform().SetPosition({0, 5, 0});
+        body = fighter->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        arm = Limb(*fighter, "Arm", 5.0f, kArmLayer);
+        leg = Limb(*fighter, "Leg", 7.0f, kLegLayer);
+        runtime.RunFrames(1);
+    }
+    static BoxCollider* Limb(GameObject& fighter, const char* name, float x, int layer)
+    {
+        GameObject* limb = GameObject::Create(name, &fighter.transform());
+        limb->SetLayer(layer);
+        limb->transform().SetLocalPosition({x, 0, 0});
+        return limb->AddComponent<BoxCollider>();
+    }
+    static std::vector<std::string> NamesOf(const std::vector<Collider*>& colliders)
+    {
+        std::vector<std::string> names;
+        for (const Collider* collider : colliders) names.push_back(collider->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Rigidbody* body = nullptr;
+    BoxCollider* arm = nullptr;
+    BoxCollider* leg = nullptr;
+};
+
+TEST_F(LimbQueryTest, QueriesTellTheLimbsOfOneBodyApartByLayerAndExclusion)
+{
+    const glm::vec3 from(0, 5, 0), along(1, 0, 0);
+    struct Case {
+        const char* label;
+        int mask;
+        std::vector<const Collider*> ignore;
+        const Collider* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"every layer", Physics::kAllLayers, {}, arm, 4.5f},
+        {"the leg's layer alone", 1 << kLegLayer, {}, leg, 6.5f},
+        {"the arm left out", Physics::kAllLayers, {arm}, leg, 6.5f},
+        {"the arm's layer with the arm left out", 1 << kArmLayer, {arm}, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RaycastHit ray, sphere;
+        const bool rayHit = Physics::Raycast(from, along, ray, 100, c.mask, QueryTriggerInteraction::Ignore, c.ignore);
+        const bool sphereHit =
+            Physics::SphereCast(from, 0.2f, along, sphere, 100, c.mask, QueryTriggerInteraction::Ignore, c.ignore);
+        ASSERT_EQ(rayHit, c.expected != nullptr);
+        ASSERT_EQ(sphereHit, c.expected != nullptr);
+        if (!c.expected) continue;
+        EXPECT_EQ(ray.collider, c.expected);
+        EXPECT_EQ(ray.rigidbody, body);
+        EXPECT_NEAR(ray.distance, c.distance, 1e-3f);
+        EXPECT_EQ(sphere.collider, c.expected);
+        EXPECT_NEAR(sphere.distance, c.distance - 0.2f, 2e-2f);
+    }
+
+    const auto all = Physics::RaycastAll(from, along, 100);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, arm);
+    EXPECT_EQ(all[1].collider, leg);
+
+    // A cast starting inside the arm reports it at once, unless the arm is not asked for.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({5, 5, 0}, 0.2f, along, hit, 100));
+    EXPECT_EQ(hit.collider, arm);
+    EXPECT_EQ(hit.distance, 0.0f);
+    ASSERT_TRUE(Physics::SphereCast({5, 5, 0}, 0.2f, along, hit, 100, 1 << kLegLayer));
+    EXPECT_EQ(hit.collider, leg);
+    EXPECT_NEAR(hit.distance, 1.3f, 2e-2f);
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({6, 5, 0}, 1.0f)), (Names{"Arm", "Leg"}));
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({6, 5, 0}, 1.0f, 1 << kLegLayer)), Names{"Leg"});
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({6, 5, 0}, 1.0f, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal,
+                                           {leg})),
+              Names{"Arm"});
+    EXPECT_FALSE(Physics::CheckSphere({6, 5, 0}, 1.0f, 1 << kLayerWall));
+}
+
+TEST_F(LimbQueryTest, ALimbFollowsItsBodyItsNewLayerAndItsOwnMoveWithinTheBody)
+{
+    arm->gameObject().SetLayer(kLegLayer);
+    body->transform().SetPosition({0, 8, 0});
+    leg->transform().SetLocalPosition({7, 0, 2});
+    Physics::SyncTransforms();
+
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {1, 0, 0}, hit, 100)) << "the body moved away";
+    ASSERT_TRUE(Physics::Raycast({0, 8, 0}, {1, 0, 0}, hit, 100, 1 << kLegLayer));
+    EXPECT_EQ(hit.collider, arm);
+    ASSERT_TRUE(Physics::Raycast({7, 8, -3}, {0, 0, 1}, hit, 100, 1 << kLegLayer));
+    EXPECT_EQ(hit.collider, leg);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(leg->bounds().center.z, 2.0f, 1e-4f);
+    EXPECT_NEAR(arm->bounds().center.y, 8.0f, 1e-4f);
 }
 
 } // namespace

@@ -198,6 +198,31 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndPushesDynamicBodies)
     EXPECT_NEAR(crate->position().z, 10.0f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyAtRestLetsWhatLiesOnItSleepAndWakesItWhenItMovesOn)
+{
+    BoxCollider* liftBox = MakeBox("Lift", {0, 0, 0}, {4, 1, 4});
+    Rigidbody* lift = AddBody(*liftBox);
+    lift->SetIsKinematic(true);
+    Rigidbody* crate = AddBody(*MakeBox("Crate", {0, 1, 0}));
+    for (int i = 1; i <= 10; ++i) {
+        lift->MovePosition({0, 0.02f * static_cast<float>(i), 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(glm::length(glm::vec3(lift->velocity())), 1.0f, 1e-3f);
+    Steps(1);
+    EXPECT_EQ(lift->velocity(), Vector3(0.0f)) << "a stopped lift stands still";
+    Steps(300);
+    EXPECT_TRUE(crate->IsSleeping());
+    EXPECT_NEAR(crate->transform().position().y, 1.2f, 0.02f);
+
+    for (int i = 1; i <= 25; ++i) {
+        lift->MovePosition({0, 0.2f + 0.02f * static_cast<float>(i), 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(crate->IsSleeping());
+    EXPECT_NEAR(crate->transform().position().y, 1.7f, 0.03f) << "carried up with the lift";
+}
+
 TEST_F(RigidbodyTest, SleepingBodiesStayUntilWoken)
 {
     Rigidbody* body = AddBody(*MakeSphere("Ball", {0, 5, 0}));
