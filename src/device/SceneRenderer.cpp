@@ -261,7 +261,18 @@ SceneRenderer::~SceneRenderer()
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
+int SceneRenderer::DetailFor(const glm::vec3& low, const glm::vec3& high, const View& view)
+{
+    // Spans in pixels of the box's diagonal below which a coarser division shows no facets worth
+    // the triangles: a capsule's edges stay under about twenty pixels long at every level.
+    constexpr float kFinestFrom = 160.0f, kMiddleFrom = 48.0f;
+    const float across = glm::length(high - low);
+    float pixels = across * view.pixelsPerUnit;
+    if (!view.orthographic) pixels /= std::max(glm::length((low + high) * 0.5f - view.eye), 1e-3f);
+    return pixels >= kFinestFrom ? 0 : pixels >= kMiddleFrom ? 1 : 2;
+}
+
+const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer, int detail)
 {
     if (renderer.mesh) {
         auto& [known, gpu] = meshes_[renderer.mesh.get()];
@@ -273,8 +284,9 @@ const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
         return gpu->indexCount() > 0 ? gpu.get() : nullptr;
     }
     if (renderer.primitive == engine::PrimitiveType::None) return nullptr;
-    auto& gpu = primitives_[renderer.primitive];
-    if (!gpu) gpu = std::make_unique<GpuMesh>(MeshGeometry::Primitive(renderer.primitive));
+    if (!MeshGeometry::IsRound(renderer.primitive)) detail = 0;
+    auto& gpu = primitives_[{renderer.primitive, detail}];
+    if (!gpu) gpu = std::make_unique<GpuMesh>(MeshGeometry::Primitive(renderer.primitive, detail));
     return gpu.get();
 }
 
@@ -286,7 +298,7 @@ void SceneRenderer::GatherBatches()
     std::unordered_map<const GpuMesh*, std::size_t> opaqueSlots, transparentSlots;
 
     for (const engine::MeshRenderer* renderer : engine::RenderRegistry::Get().meshRenderers()) {
-        const GpuMesh* mesh = MeshFor(*renderer);
+        const GpuMesh* mesh = MeshFor(*renderer, 0);
         if (!mesh) continue;
         const glm::mat4& model = renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
@@ -303,7 +315,8 @@ void SceneRenderer::GatherBatches()
         auto [slot, added] = slots.try_emplace(mesh, used);
         if (added) {
             if (used == batches.size()) batches.emplace_back();
-            batches[used].mesh = mesh;
+            for (int detail = 0; detail < MeshGeometry::kDetailLevels; ++detail)
+                batches[used].details[static_cast<std::size_t>(detail)] = MeshFor(*renderer, detail);
             ++used;
         }
         Batch& batch = batches[slot->second];
@@ -489,8 +502,10 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
 void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& viewProjection)
 {
     const glm::vec3 eye = camera.transform().position();
-    const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
-    const Lights lights = GatherLights(eye, frustum);
+    // The same pixels per unit for a kept picture, widened as it is, as for the camera's own view.
+    const View view{eye, engine::Frustum::FromViewProjection(viewProjection), camera.orthographic,
+                    camera.projectionMatrix()[1][1] * static_cast<float>(PixelsOf(camera).height) * 0.5f};
+    const Lights lights = GatherLights(eye, view.frustum);
 
     for (const GlProgram* program : {static_cast<const GlProgram*>(&sunlitProgram_), &LitProgramFor(lights)}) {
         program->Use();
@@ -501,12 +516,12 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawMeshes(camera, frustum, lights, false);
+    DrawMeshes(camera, view, lights, false);
     if (camera.clearFlags == engine::CameraClearFlags::Skybox) DrawSky(viewProjection);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(camera, frustum, lights, true);
+    DrawMeshes(camera, view, lights, true);
     DrawEffects(camera, viewProjection);
     glDepthMask(GL_TRUE);
 }
@@ -617,42 +632,37 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights,
-                               bool transparent)
+void SceneRenderer::DrawMeshes(const engine::Camera& camera, const View& view, const Lights& lights, bool transparent)
 {
-    const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
     upload_.clear();
-    struct Slice {
-        std::size_t first = 0;
-        GLsizei sunlit = 0; // then the instances that point or spot lights reach
-        GLsizei lit = 0;
-    };
-    std::vector<Slice> slices;
-    slices.reserve(batches.size());
+    groups_.clear();
     for (const Batch& batch : batches) {
-        const std::size_t first = upload_.size();
+        visible_.clear();
         for (std::size_t i = 0; i < batch.instances.size(); ++i) {
             const auto& [low, high] = batch.bounds[i];
-            if (!Sees(camera.cullingMask, batch.layers[i]) || !frustum.Overlaps(low, high)) continue;
-            Instance& instance = upload_.emplace_back(batch.instances[i]);
-            instance.lights = LightsReaching(low, high, lights);
+            if (!Sees(camera.cullingMask, batch.layers[i]) || !view.frustum.Overlaps(low, high)) continue;
+            const glm::vec3 offset = glm::vec3(batch.instances[i].model[3]) - view.eye;
+            const glm::vec4 reaching = LightsReaching(low, high, lights);
+            // See-through surfaces keep one order from far to near, so they all take the lit shaders.
+            visible_.push_back({static_cast<std::uint32_t>(i), transparent || reaching.x >= 0.0f, DetailFor(low, high, view),
+                                glm::dot(offset, offset), reaching});
         }
         // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
         // go far to near so that they blend over what lies behind them.
-        const auto distance = [&](const Instance& instance) {
-            const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
-            return glm::dot(offset, offset);
-        };
-        // See-through surfaces keep one order from far to near, so they all take the lit shaders.
-        const auto lit = [&](const Instance& instance) { return transparent || instance.lights.x >= 0.0f; };
-        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(), [&](const Instance& a, const Instance& b) {
-            if (lit(a) != lit(b)) return lit(b);
-            return transparent ? distance(a) > distance(b) : distance(a) < distance(b);
+        std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
+            if (a.lit != b.lit) return b.lit;
+            if (a.detail != b.detail) return a.detail < b.detail;
+            return transparent ? a.distanceSquared > b.distanceSquared : a.distanceSquared < b.distanceSquared;
         });
-        const auto sunlit = std::count_if(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
-                                          [&](const Instance& instance) { return !lit(instance); });
-        slices.push_back({first, static_cast<GLsizei>(sunlit), static_cast<GLsizei>(upload_.size() - first) - static_cast<GLsizei>(sunlit)});
+        for (std::size_t v = 0; v < visible_.size(); ++v) {
+            const Visible& seen = visible_[v];
+            if (v == 0 || seen.lit != visible_[v - 1].lit || seen.detail != visible_[v - 1].detail)
+                groups_.push_back({batch.details[static_cast<std::size_t>(seen.detail)], upload_.size(), 0, seen.lit});
+            Instance& instance = upload_.emplace_back(batch.instances[seen.index]);
+            instance.lights = seen.lights;
+            ++groups_.back().count;
+        }
     }
     if (upload_.empty()) return;
 
@@ -662,19 +672,17 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
     for (const bool withLights : {false, true}) {
         (withLights ? LitProgramFor(lights) : sunlitProgram_).Use();
-        for (std::size_t b = 0; b < batches.size(); ++b) {
-            const Slice& slice = slices[b];
-            const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;
-            const GLsizei count = withLights ? slice.lit : slice.sunlit;
-            if (count == 0) continue;
-            const GpuMesh& mesh = *batches[b].mesh;
+        for (const DrawGroup& group : groups_) {
+            if (group.lit != withLights) continue;
+            const GpuMesh& mesh = *group.mesh;
             mesh.Bind();
-            mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
+            mesh.PointInstancesAt(instanceBuffer_, group.first * sizeof(Instance), kFloatsPerInstance);
             if (mesh.twoSided()) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            mesh.DrawInstanced(count);
+            mesh.DrawInstanced(group.count);
             ++stats_.drawCalls;
-            stats_.meshInstances += count;
+            stats_.meshInstances += group.count;
+            stats_.triangles += group.count * mesh.indexCount() / 3;
         }
     }
     glDisable(GL_CULL_FACE);

@@ -1,4 +1,5 @@
 #include "device/DesktopSession.h"
+#include "device/MeshGeometry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
@@ -229,6 +230,28 @@ TEST_F(DesktopSessionTest, AKeptPictureSlidesWithItsOrthographicCameraAndIsDrawn
     RunFrames(*session, 40);
     EXPECT_TRUE(redAt(640, 360)) << "the due picture shows the box where it went";
     EXPECT_FALSE(redAt(568, 360));
+}
+
+// A ball near the eye is drawn finely divided; far off, where it spans a few pixels, coarsely,
+// and still drawn.
+TEST_F(DesktopSessionTest, ARoundShapeTakesFewerTrianglesTheSmallerItLooks)
+{
+    auto* ball = engine::GameObject::Create("Ball");
+    ball->AddComponent<engine::MeshRenderer>()->primitive = engine::PrimitiveType::Sphere;
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+    auto session = OpenOnWhatIsBuilt();
+    const auto trianglesAt = [&](float distance) {
+        ball->transform().SetPosition(glm::vec3(0.0f, 0.0f, distance));
+        RunFrames(*session, 1);
+        EXPECT_EQ(session->renderStats().meshInstances, 1) << "at " << distance;
+        return session->renderStats().triangles;
+    };
+    const int near = trianglesAt(2.0f), middle = trianglesAt(10.0f), far = trianglesAt(60.0f);
+    EXPECT_EQ(near, static_cast<int>(device::MeshGeometry::Primitive(engine::PrimitiveType::Sphere).indices.size() / 3));
+    EXPECT_LT(middle, near / 2);
+    EXPECT_LT(far, middle);
+    EXPECT_GT(far, 0);
 }
 
 // An empty world seen level with the horizon: the sky darkens from the horizon (the middle row)
