@@ -171,18 +171,26 @@ void main() {
 }
 )";
 
-// Mode 0 draws the colour, 1 the texture tinted by it, 2 a soft round spot (particles).
+// The colour alone, the texture tinted by it, or a soft round spot (particles): one shader each,
+// since a software rasterizer runs both sides of a branch on every pixel. None discards a pixel: a
+// shader that may discard has its depth tested after it runs, so hidden pixels would pay for it
+// too, and a clear pixel blended over the picture changes nothing.
+constexpr const char* kTextured = "#define TEXTURED\n";
+constexpr const char* kRoundSpot = "#define ROUND_SPOT\n";
 constexpr const char* kEffectFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform int uMode;
+#endif
 void main() {
     vec4 color = vColor;
-    if (uMode == 1) color *= texture(uTexture, vUv);
-    else if (uMode == 2) color.a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
-    if (color.a <= 0.004) discard;
+#if defined(TEXTURED)
+    color *= texture(uTexture, vUv);
+#elif defined(ROUND_SPOT)
+    color.a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+#endif
     fragColor = color;
 }
 )";
@@ -237,8 +245,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
       litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
       spotLitProgram_("lit surfaces with spots", std::string(kSpotLights) + kLitVertex, std::string(kSpotLights) + kLitFragment),
-      effectProgram_("effects", kEffectVertex, kEffectFragment)
+      colourEffectProgram_("coloured effects", kEffectVertex, kEffectFragment),
+      texturedEffectProgram_("textured effects", kEffectVertex, std::string(kTextured) + kEffectFragment),
+      roundSpotProgram_("round spots", kEffectVertex, std::string(kRoundSpot) + kEffectFragment)
 {
+    texturedEffectProgram_.Use();
+    glUniform1i(texturedEffectProgram_.Uniform("uTexture"), 0);
+    glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &effectArray_);
     glGenBuffers(1, &effectBuffer_);
@@ -614,18 +627,13 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
     // calling thread, and the quad's pixels go to its drawing threads like any others.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    effectProgram_.Use();
-    const glm::mat4 clipSpace(1.0f);
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
-    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
     const glm::vec4 white(1.0f);
     const EffectVertex corners[4] = {{{-1.0f, -1.0f, 0.0f}, {left, bottom}, white},
                                      {{1.0f, -1.0f, 0.0f}, {right, bottom}, white},
                                      {{1.0f, 1.0f, 0.0f}, {right, top}, white},
                                      {{-1.0f, 1.0f, 0.0f}, {left, top}, white}};
     for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
-    FlushEffects(picture.color, false);
+    FlushEffects(glm::mat4(1.0f), picture.color, false);
     glEnable(GL_DEPTH_TEST);
     // Later cameras find the depth as the camera would have left it cleared.
     glDepthMask(GL_TRUE);
@@ -717,22 +725,14 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
             for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
         }
     }
-    effectProgram_.Use();
-    const glm::mat4 clipSpace(1.0f);
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    FlushEffects(0, false);
+    FlushEffects(glm::mat4(1.0f), 0, false);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection)
 {
-    effectProgram_.Use();
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
     // Decals sit on the surfaces they mark; the offset keeps them in front of those.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
@@ -748,14 +748,14 @@ void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& v
                                          {centre + right + up, {1, 0}, color},
                                          {centre - right + up, {0, 0}, color}};
         for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
-        FlushEffects(decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
+        FlushEffects(viewProjection, decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     AppendLines(camera);
-    FlushEffects(0, false);
+    FlushEffects(viewProjection, 0, false);
     AppendParticles(camera);
-    FlushEffects(0, true);
+    FlushEffects(viewProjection, 0, true);
 }
 
 GLuint SceneRenderer::DecalTexture(const std::string& path)
@@ -819,11 +819,16 @@ void SceneRenderer::AppendParticles(const engine::Camera& camera)
     }
 }
 
-void SceneRenderer::FlushEffects(GLuint texture, bool roundPoints)
+void SceneRenderer::FlushEffects(const glm::mat4& viewProjection, GLuint texture, bool roundSpots)
 {
     if (effectVertices_.empty()) return;
-    glUniform1i(effectProgram_.Uniform("uMode"), roundPoints ? 2 : texture ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const GlProgram& program = roundSpots ? roundSpotProgram_ : texture ? texturedEffectProgram_ : colourEffectProgram_;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
     glBindVertexArray(effectArray_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),

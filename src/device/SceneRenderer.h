@@ -152,7 +152,9 @@ private:
     void DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection);
     void AppendParticles(const engine::Camera& camera);
     void AppendLines(const engine::Camera& camera);
-    void FlushEffects(GLuint texture, bool roundPoints);
+    // Draws the effect vertices gathered so far: tinted by `texture` when there is one, as soft
+    // round spots when asked, or in their colour alone.
+    void FlushEffects(const glm::mat4& viewProjection, GLuint texture, bool roundSpots);
     // The shaders for surfaces that point lights reach, with cones when a spot light is among them.
     const GlProgram& LitProgramFor(const Lights& lights) const;
     void SetLightUniforms(const GlProgram& program, const Lights& lights);
@@ -163,7 +165,9 @@ private:
     GlProgram sunlitProgram_;
     GlProgram litProgram_;
     GlProgram spotLitProgram_;
-    GlProgram effectProgram_;
+    GlProgram colourEffectProgram_;
+    GlProgram texturedEffectProgram_;
+    GlProgram roundSpotProgram_;
     std::map<std::pair<engine::PrimitiveType, int>, std::unique_ptr<GpuMesh>> primitives_; // by shape and detail
     std::map<const engine::Mesh*, std::pair<std::weak_ptr<const engine::Mesh>, std::unique_ptr<GpuMesh>>> meshes_;
     std::map<std::string, engine::SpriteHandle, std::less<>> decalSprites_;
