@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 namespace device {
@@ -117,8 +118,8 @@ flat in vec4 vLightCone[4];
 #endif
 out vec4 fragColor;
 uniform vec3 uEye;
-uniform int uFogMode;
-uniform vec3 uFogParams;
+uniform vec2 uFogRamp;
+uniform vec2 uFogDecay;
 uniform vec3 uFogColor;
 void main() {
     vec3 color = vLit.rgb;
@@ -144,16 +145,11 @@ void main() {
     }
     color += light;
 #endif
-    if (uFogMode > 0) {
-        float distance = length(vWorld - uEye);
-        float visible = 1.0;
-        if (uFogMode == 1) visible = uFogParams.y <= uFogParams.x ? step(distance, uFogParams.x)
-                                                                  : (uFogParams.y - distance) / (uFogParams.y - uFogParams.x);
-        else if (uFogMode == 2) visible = exp(-uFogParams.z * distance);
-        else visible = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
-        color = mix(uFogColor, color, clamp(visible, 0.0, 1.0));
-    }
-    fragColor = vec4(color, vLit.a);
+    // How much of the surface shows through the fog: a linear ramp times an exponential falloff,
+    // each flat where the fog's mode does not use it (see FogTerms).
+    float distance = length(vWorld - uEye);
+    float visible = clamp(uFogRamp.x + uFogRamp.y * distance, 0.0, 1.0) * exp2(-distance * (uFogDecay.x + uFogDecay.y * distance));
+    fragColor = vec4(mix(uFogColor, color, visible), vLit.a);
 }
 )";
 
@@ -224,6 +220,37 @@ glm::vec4 SurfaceColor(const engine::MeshRenderer& renderer, glm::vec3& emission
     if (material->HasProperty("_Color")) return material->GetColor("_Color");
     if (material->HasProperty("_TintColor")) return material->GetColor("_TintColor");
     return glm::vec4(1.0f);
+}
+
+// The fog's mode as one formula that pixels weigh without a branch per mode: at distance d,
+// clamp(ramp.x + ramp.y * d, 0, 1) * 2^-(d * (decay.x + decay.y * d)) of the surface shows.
+struct FogTerms {
+    glm::vec2 ramp{1.0f, 0.0f};
+    glm::vec2 decay{0.0f, 0.0f};
+};
+
+FogTerms FogTermsOf(const engine::RenderSettings& settings)
+{
+    FogTerms terms;
+    if (!settings.fog) return terms;
+    const float start = settings.fogStartDistance, end = settings.fogEndDistance, density = settings.fogDensity;
+    // e^-x is 2^-(x log2 e).
+    const float log2e = std::numbers::log2e_v<float>;
+    switch (settings.fogMode) {
+    case engine::FogMode::Linear:
+        if (end > start) {
+            terms.ramp = {end / (end - start), -1.0f / (end - start)};
+        } else {
+            // Fog that starts where it ends hides everything past that distance: a ramp so steep
+            // that it is a step.
+            constexpr float kStep = 1e4f;
+            terms.ramp = {1.0f + start * kStep, -kStep};
+        }
+        break;
+    case engine::FogMode::Exponential: terms.decay = {density * log2e, 0.0f}; break;
+    case engine::FogMode::ExponentialSquared: terms.decay = {0.0f, density * density * log2e}; break;
+    }
+    return terms;
 }
 
 bool Sees(int cullingMask, int layer) { return (static_cast<unsigned>(cullingMask) >> layer) & 1u; }
@@ -482,16 +509,9 @@ void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lig
     glUniform4fv(program.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
     glUniform3fv(program.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
     glUniform4fv(program.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
-    int fogMode = 0;
-    if (settings.fog) {
-        switch (settings.fogMode) {
-        case engine::FogMode::Linear: fogMode = 1; break;
-        case engine::FogMode::Exponential: fogMode = 2; break;
-        case engine::FogMode::ExponentialSquared: fogMode = 3; break;
-        }
-    }
-    glUniform1i(program.Uniform("uFogMode"), fogMode);
-    glUniform3f(program.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    const FogTerms fog = FogTermsOf(settings);
+    glUniform2fv(program.Uniform("uFogRamp"), 1, &fog.ramp.x);
+    glUniform2fv(program.Uniform("uFogDecay"), 1, &fog.decay.x);
     glUniform3fv(program.Uniform("uFogColor"), 1, &settings.fogColor.r);
 }
 

@@ -254,6 +254,49 @@ TEST_F(DesktopSessionTest, ARoundShapeTakesFewerTrianglesTheSmallerItLooks)
     EXPECT_GT(far, 0);
 }
 
+// A grey wall ten metres ahead, in front of black fog: the screen's middle keeps what the fog
+// lets through of the wall's unfogged colour, in every mode.
+TEST_F(DesktopSessionTest, FoggedSurfacesShowWhatTheFogLetsThrough)
+{
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->transform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    wall->transform().SetLocalScale(glm::vec3(6.0f, 6.0f, 0.01f));
+    wall->AddComponent<engine::MeshRenderer>()->material().SetColor(engine::Color(0.6f, 0.6f, 0.6f));
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+    auto session = OpenOnWhatIsBuilt();
+    session->KeepFrames(true);
+    engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    const auto middle = [&] {
+        RunFrames(*session, 1);
+        const std::vector<std::uint8_t> frame = session->ReadLastFrame();
+        return static_cast<float>(frame[(360u * static_cast<std::size_t>(session->width()) + 640u) * 4u]);
+    };
+    const float clear = middle();
+    ASSERT_GT(clear, 60.0f);
+
+    struct Case {
+        engine::FogMode mode;
+        float start, end, density;
+    };
+    const Case cases[] = {{engine::FogMode::Linear, 5.0f, 15.0f, 0.0f},
+                          {engine::FogMode::Linear, 2.0f, 40.0f, 0.0f},
+                          {engine::FogMode::Linear, 12.0f, 12.0f, 0.0f},
+                          {engine::FogMode::Linear, 8.0f, 8.0f, 0.0f},
+                          {engine::FogMode::Exponential, 0.0f, 0.0f, 0.1f},
+                          {engine::FogMode::ExponentialSquared, 0.0f, 0.0f, 0.08f}};
+    settings.fog = true;
+    settings.fogColor = engine::Color(0.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        settings.fogMode = c.mode;
+        settings.fogStartDistance = c.start;
+        settings.fogEndDistance = c.end;
+        settings.fogDensity = c.density;
+        EXPECT_NEAR(middle(), clear * settings.FogVisibility(10.0f), 3.0f)
+            << "mode " << static_cast<int>(c.mode) << " from " << c.start << " to " << c.end << " density " << c.density;
+    }
+}
+
 // An empty world seen level with the horizon: the sky darkens from the horizon (the middle row)
 // up to the top of the view; in fog its horizon takes the fog's colour and it stays dark at night.
 TEST_F(DesktopSessionTest, ASkyCameraShowsAGradientThatFollowsTheFog)
