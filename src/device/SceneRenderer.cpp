@@ -667,14 +667,16 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const View& view, c
     groups_.clear();
     for (const Batch& batch : batches) {
         visible_.clear();
+        // Shapes that are not round have one division, drawn in one go.
+        const bool round = batch.details[0] != batch.details[1];
         for (std::size_t i = 0; i < batch.instances.size(); ++i) {
             const auto& [low, high] = batch.bounds[i];
             if (!Sees(camera.cullingMask, batch.layers[i]) || !view.frustum.Overlaps(low, high)) continue;
             const glm::vec3 offset = glm::vec3(batch.instances[i].model[3]) - view.eye;
             const glm::vec4 reaching = LightsReaching(low, high, lights);
             // See-through surfaces keep one order from far to near, so they all take the lit shaders.
-            visible_.push_back({static_cast<std::uint32_t>(i), transparent || reaching.x >= 0.0f, DetailFor(low, high, view),
-                                glm::dot(offset, offset), reaching});
+            visible_.push_back({static_cast<std::uint32_t>(i), transparent || reaching.x >= 0.0f,
+                                round ? DetailFor(low, high, view) : 0, glm::dot(offset, offset), reaching});
         }
         // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
         // go far to near so that they blend over what lies behind them.
