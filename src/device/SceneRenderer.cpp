@@ -744,6 +744,10 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
         for (int column = 0; column < kColumns; ++column) {
             const EffectVertex quad[4] = {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
                                           corner(column, row + 1)};
+            // Below the horizon the sky is the horizon's colour, which the camera cleared to: those
+            // cells would only spend the rasterizer's time.
+            const glm::vec4 cleared(horizon, 1.0f);
+            if (std::all_of(std::begin(quad), std::end(quad), [&](const EffectVertex& at) { return at.color == cleared; })) continue;
             for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
         }
     }
