@@ -148,7 +148,8 @@ void main() {
     // How much of the surface shows through the fog: a linear ramp times an exponential falloff,
     // each flat where the fog's mode does not use it (see FogTerms).
     float distance = length(vWorld - uEye);
-    float visible = clamp(uFogRamp.x + uFogRamp.y * distance, 0.0, 1.0) * exp2(-distance * (uFogDecay.x + uFogDecay.y * distance));
+    float visible = clamp(uFogRamp.x + uFogRamp.y * distance, 0.0, 1.0) *
+                    min(exp2(-distance * (uFogDecay.x + uFogDecay.y * distance)), 1.0);
     fragColor = vec4(mix(uFogColor, color, visible), vLit.a);
 }
 )";
@@ -740,13 +741,13 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
         const float y = -1.0f + 2.0f * static_cast<float>(row) / kRows;
         return EffectVertex{{x, y, kFarDepth}, {0.0f, 0.0f}, colourAt(x, y)};
     };
+    // Below the horizon the sky is the horizon's colour, which the camera cleared to: cells there
+    // would only spend the rasterizer's time.
+    const glm::vec4 cleared(horizon, 1.0f);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const EffectVertex quad[4] = {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
                                           corner(column, row + 1)};
-            // Below the horizon the sky is the horizon's colour, which the camera cleared to: those
-            // cells would only spend the rasterizer's time.
-            const glm::vec4 cleared(horizon, 1.0f);
             if (std::all_of(std::begin(quad), std::end(quad), [&](const EffectVertex& at) { return at.color == cleared; })) continue;
             for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
         }
