@@ -116,6 +116,7 @@ void MeasureFrames(benchmark::State& state, device::DesktopSession& session)
     state.counters["cpu_p95_ms"] = Percentile(cpuMilliseconds, 0.95);
     state.counters["draws"] = session.renderStats().drawCalls;
     state.counters["instances"] = session.renderStats().meshInstances;
+    state.counters["triangles"] = session.renderStats().triangles;
 }
 
 // The game's content with an in-memory store and the navigation meshes cached in a folder of the

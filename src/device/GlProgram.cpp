@@ -61,4 +61,13 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::
 
 GlProgram::~GlProgram() { glDeleteProgram(program_); }
 
+GLint GlProgram::Uniform(std::string_view name) const
+{
+    for (const auto& [known, location] : uniforms_)
+        if (known == name) return location;
+    const std::string& added = uniforms_.emplace_back(std::string(name), -1).first;
+    uniforms_.back().second = glGetUniformLocation(program_, added.c_str());
+    return uniforms_.back().second;
+}
+
 } // namespace device

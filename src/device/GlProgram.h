@@ -2,7 +2,10 @@
 
 #include "device/GlApi.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace device {
 
@@ -17,11 +20,13 @@ public:
 
     GLuint id() const { return program_; }
     void Use() const { glUseProgram(program_); }
-    // -1 for a uniform the driver optimised away; setting -1 is a no-op in GL.
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    // -1 for a uniform the driver optimised away; setting -1 is a no-op in GL. Each name is asked
+    // of the driver once: its lookup parses and hashes the name on every call.
+    GLint Uniform(std::string_view name) const;
 
 private:
     GLuint program_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> uniforms_; // a program has a dozen or so
 };
 
 } // namespace device

@@ -82,15 +82,16 @@ void InterfaceRenderer::Draw(ImDrawList& drawList)
         for (engine::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
             engine::RectTransform* rect = graphic->rectTransform();
             if (!rect || graphic->drawColor().a <= 0.0f) continue;
+            // The canvases are laid out above, so each element's rectangle is read, not laid out again.
             const engine::Rect own = rect->rect();
-            const std::array<engine::Vector3, 4> world = rect->GetWorldCorners();
             // Behind the camera a world-space element has no place on the screen.
             if (worldSpace) {
                 bool behind = false;
-                for (const engine::Vector3& corner : world) behind |= (toScreen * glm::vec4(glm::vec3(corner), 1.0f)).w <= 0.0f;
+                for (const engine::Vector3& corner : rect->WorldCornersOf(own))
+                    behind |= (toScreen * glm::vec4(glm::vec3(corner), 1.0f)).w <= 0.0f;
                 if (behind) continue;
             }
-            const std::array<engine::Vector2, 4> corners = rect->GetScreenCorners(*canvas);
+            const std::array<engine::Vector2, 4> corners = rect->ScreenCornersOf(own, toScreen);
             const auto flip = [&](const glm::vec2& p) { return glm::vec2(p.x, screenHeight - p.y); };
             Placement placement;
             placement.origin = flip(corners[0]);

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -104,47 +105,58 @@ std::vector<Ring> CapRings(float radius, float centreHeight, bool upper, int ste
     return rings;
 }
 
-constexpr int kSegments = 24;
-constexpr int kCapSteps = 8;
+// Segments around a round shape and steps over each of its caps, finest first.
+struct Division {
+    int segments;
+    int capSteps;
+};
+constexpr Division kDivisions[MeshGeometry::kDetailLevels] = {{24, 8}, {12, 4}, {8, 2}};
 
-MeshGeometry Sphere()
+MeshGeometry Sphere(Division division)
 {
     MeshGeometry sphere;
-    std::vector<Ring> rings = CapRings(0.5f, 0.0f, false, kCapSteps);
-    const std::vector<Ring> upper = CapRings(0.5f, 0.0f, true, kCapSteps);
+    std::vector<Ring> rings = CapRings(0.5f, 0.0f, false, division.capSteps);
+    const std::vector<Ring> upper = CapRings(0.5f, 0.0f, true, division.capSteps);
     rings.insert(rings.end(), upper.begin() + 1, upper.end());
-    AddRevolution(sphere, rings, kSegments);
+    AddRevolution(sphere, rings, division.segments);
     return sphere;
 }
 
-MeshGeometry Capsule()
+MeshGeometry Capsule(Division division)
 {
     MeshGeometry capsule;
-    std::vector<Ring> rings = CapRings(0.5f, -0.5f, false, kCapSteps);
-    const std::vector<Ring> upper = CapRings(0.5f, 0.5f, true, kCapSteps);
+    std::vector<Ring> rings = CapRings(0.5f, -0.5f, false, division.capSteps);
+    const std::vector<Ring> upper = CapRings(0.5f, 0.5f, true, division.capSteps);
     rings.insert(rings.end(), upper.begin(), upper.end());
-    AddRevolution(capsule, rings, kSegments);
+    AddRevolution(capsule, rings, division.segments);
     return capsule;
 }
 
-MeshGeometry Cylinder()
+MeshGeometry Cylinder(Division division)
 {
     MeshGeometry cylinder;
-    AddRevolution(cylinder, {{0.5f, -1.0f, {1.0f, 0.0f}}, {0.5f, 1.0f, {1.0f, 0.0f}}}, kSegments);
-    AddDisc(cylinder, 1.0f, 0.5f, true, kSegments);
-    AddDisc(cylinder, -1.0f, 0.5f, false, kSegments);
+    AddRevolution(cylinder, {{0.5f, -1.0f, {1.0f, 0.0f}}, {0.5f, 1.0f, {1.0f, 0.0f}}}, division.segments);
+    AddDisc(cylinder, 1.0f, 0.5f, true, division.segments);
+    AddDisc(cylinder, -1.0f, 0.5f, false, division.segments);
     return cylinder;
 }
 
 } // namespace
 
-MeshGeometry MeshGeometry::Primitive(engine::PrimitiveType type)
+bool MeshGeometry::IsRound(engine::PrimitiveType type)
 {
+    return type == engine::PrimitiveType::Sphere || type == engine::PrimitiveType::Capsule ||
+           type == engine::PrimitiveType::Cylinder;
+}
+
+MeshGeometry MeshGeometry::Primitive(engine::PrimitiveType type, int detail)
+{
+    const Division division = kDivisions[std::clamp(detail, 0, kDetailLevels - 1)];
     switch (type) {
     case engine::PrimitiveType::Cube: return Cube();
-    case engine::PrimitiveType::Sphere: return Sphere();
-    case engine::PrimitiveType::Capsule: return Capsule();
-    case engine::PrimitiveType::Cylinder: return Cylinder();
+    case engine::PrimitiveType::Sphere: return Sphere(division);
+    case engine::PrimitiveType::Capsule: return Capsule(division);
+    case engine::PrimitiveType::Cylinder: return Cylinder(division);
     case engine::PrimitiveType::Plane: {
         MeshGeometry plane;
         AddQuad(plane, {0, 0, 0}, {5, 0, 0}, {0, 0, -5});

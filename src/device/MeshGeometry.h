@@ -27,8 +27,14 @@ struct MeshGeometry {
     // Content meshes come with no promise about their winding, so they are drawn two-sided.
     bool twoSided = false;
 
+    // Round shapes come divided more or less finely: detail 0 is the finest, for shapes seen large;
+    // the coarser ones spare small and distant shapes triangles that would be a pixel or two wide.
+    static constexpr int kDetailLevels = 3;
+    static bool IsRound(engine::PrimitiveType type);
+
     // The built-in shapes at the sizes MeshRenderer documents; empty for PrimitiveType::None.
-    static MeshGeometry Primitive(engine::PrimitiveType type);
+    // `detail` applies to the round shapes alone.
+    static MeshGeometry Primitive(engine::PrimitiveType type, int detail = 0);
     // A mesh resource; normals are made per face where the file has none.
     static MeshGeometry FromMesh(const engine::Mesh& mesh);
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 namespace device {
@@ -117,8 +118,8 @@ flat in vec4 vLightCone[4];
 #endif
 out vec4 fragColor;
 uniform vec3 uEye;
-uniform int uFogMode;
-uniform vec3 uFogParams;
+uniform vec2 uFogRamp;
+uniform vec2 uFogDecay;
 uniform vec3 uFogColor;
 void main() {
     vec3 color = vLit.rgb;
@@ -144,16 +145,12 @@ void main() {
     }
     color += light;
 #endif
-    if (uFogMode > 0) {
-        float distance = length(vWorld - uEye);
-        float visible = 1.0;
-        if (uFogMode == 1) visible = uFogParams.y <= uFogParams.x ? step(distance, uFogParams.x)
-                                                                  : (uFogParams.y - distance) / (uFogParams.y - uFogParams.x);
-        else if (uFogMode == 2) visible = exp(-uFogParams.z * distance);
-        else visible = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
-        color = mix(uFogColor, color, clamp(visible, 0.0, 1.0));
-    }
-    fragColor = vec4(color, vLit.a);
+    // How much of the surface shows through the fog: a linear ramp times an exponential falloff,
+    // each flat where the fog's mode does not use it (see FogTerms).
+    float distance = length(vWorld - uEye);
+    float visible = clamp(uFogRamp.x + uFogRamp.y * distance, 0.0, 1.0) *
+                    min(exp2(-distance * (uFogDecay.x + uFogDecay.y * distance)), 1.0);
+    fragColor = vec4(mix(uFogColor, color, visible), vLit.a);
 }
 )";
 
@@ -171,18 +168,26 @@ void main() {
 }
 )";
 
-// Mode 0 draws the colour, 1 the texture tinted by it, 2 a soft round spot (particles).
+// The colour alone, the texture tinted by it, or a soft round spot (particles): one shader each,
+// since a software rasterizer runs both sides of a branch on every pixel. None discards a pixel: a
+// shader that may discard has its depth tested after it runs, so hidden pixels would pay for it
+// too, and a clear pixel blended over the picture changes nothing.
+constexpr const char* kTextured = "#define TEXTURED\n";
+constexpr const char* kRoundSpot = "#define ROUND_SPOT\n";
 constexpr const char* kEffectFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform int uMode;
+#endif
 void main() {
     vec4 color = vColor;
-    if (uMode == 1) color *= texture(uTexture, vUv);
-    else if (uMode == 2) color.a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
-    if (color.a <= 0.004) discard;
+#if defined(TEXTURED)
+    color *= texture(uTexture, vUv);
+#elif defined(ROUND_SPOT)
+    color.a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+#endif
     fragColor = color;
 }
 )";
@@ -218,6 +223,37 @@ glm::vec4 SurfaceColor(const engine::MeshRenderer& renderer, glm::vec3& emission
     return glm::vec4(1.0f);
 }
 
+// The fog's mode as one formula that pixels weigh without a branch per mode: at distance d,
+// clamp(ramp.x + ramp.y * d, 0, 1) * 2^-(d * (decay.x + decay.y * d)) of the surface shows.
+struct FogTerms {
+    glm::vec2 ramp{1.0f, 0.0f};
+    glm::vec2 decay{0.0f, 0.0f};
+};
+
+FogTerms FogTermsOf(const engine::RenderSettings& settings)
+{
+    FogTerms terms;
+    if (!settings.fog) return terms;
+    const float start = settings.fogStartDistance, end = settings.fogEndDistance, density = settings.fogDensity;
+    // e^-x is 2^-(x log2 e).
+    const float log2e = std::numbers::log2e_v<float>;
+    switch (settings.fogMode) {
+    case engine::FogMode::Linear:
+        if (end > start) {
+            terms.ramp = {end / (end - start), -1.0f / (end - start)};
+        } else {
+            // Fog that starts where it ends hides everything past that distance: a ramp so steep
+            // that it is a step.
+            constexpr float kStep = 1e4f;
+            terms.ramp = {1.0f + start * kStep, -kStep};
+        }
+        break;
+    case engine::FogMode::Exponential: terms.decay = {density * log2e, 0.0f}; break;
+    case engine::FogMode::ExponentialSquared: terms.decay = {0.0f, density * density * log2e}; break;
+    }
+    return terms;
+}
+
 bool Sees(int cullingMask, int layer) { return (static_cast<unsigned>(cullingMask) >> layer) & 1u; }
 
 } // namespace
@@ -237,8 +273,13 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures), sunlitProgram_("sunlit surfaces", kLitVertex, kLitFragment),
       litProgram_("lit surfaces", std::string(kPointLights) + kLitVertex, std::string(kPointLights) + kLitFragment),
       spotLitProgram_("lit surfaces with spots", std::string(kSpotLights) + kLitVertex, std::string(kSpotLights) + kLitFragment),
-      effectProgram_("effects", kEffectVertex, kEffectFragment)
+      colourEffectProgram_("coloured effects", kEffectVertex, kEffectFragment),
+      texturedEffectProgram_("textured effects", kEffectVertex, std::string(kTextured) + kEffectFragment),
+      roundSpotProgram_("round spots", kEffectVertex, std::string(kRoundSpot) + kEffectFragment)
 {
+    texturedEffectProgram_.Use();
+    glUniform1i(texturedEffectProgram_.Uniform("uTexture"), 0);
+    glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &effectArray_);
     glGenBuffers(1, &effectBuffer_);
@@ -261,7 +302,18 @@ SceneRenderer::~SceneRenderer()
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
+int SceneRenderer::DetailFor(const glm::vec3& low, const glm::vec3& high, const View& view)
+{
+    // Spans in pixels of the box's diagonal below which a coarser division shows no facets worth
+    // the triangles: a capsule's edges stay under about twenty pixels long at every level.
+    constexpr float kFinestFrom = 160.0f, kMiddleFrom = 48.0f;
+    const float across = glm::length(high - low);
+    float pixels = across * view.pixelsPerUnit;
+    if (!view.orthographic) pixels /= std::max(glm::length((low + high) * 0.5f - view.eye), 1e-3f);
+    return pixels >= kFinestFrom ? 0 : pixels >= kMiddleFrom ? 1 : 2;
+}
+
+const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer, int detail)
 {
     if (renderer.mesh) {
         auto& [known, gpu] = meshes_[renderer.mesh.get()];
@@ -273,8 +325,9 @@ const GpuMesh* SceneRenderer::MeshFor(const engine::MeshRenderer& renderer)
         return gpu->indexCount() > 0 ? gpu.get() : nullptr;
     }
     if (renderer.primitive == engine::PrimitiveType::None) return nullptr;
-    auto& gpu = primitives_[renderer.primitive];
-    if (!gpu) gpu = std::make_unique<GpuMesh>(MeshGeometry::Primitive(renderer.primitive));
+    if (!MeshGeometry::IsRound(renderer.primitive)) detail = 0;
+    auto& gpu = primitives_[{renderer.primitive, detail}];
+    if (!gpu) gpu = std::make_unique<GpuMesh>(MeshGeometry::Primitive(renderer.primitive, detail));
     return gpu.get();
 }
 
@@ -286,7 +339,7 @@ void SceneRenderer::GatherBatches()
     std::unordered_map<const GpuMesh*, std::size_t> opaqueSlots, transparentSlots;
 
     for (const engine::MeshRenderer* renderer : engine::RenderRegistry::Get().meshRenderers()) {
-        const GpuMesh* mesh = MeshFor(*renderer);
+        const GpuMesh* mesh = MeshFor(*renderer, 0);
         if (!mesh) continue;
         const glm::mat4& model = renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
@@ -303,7 +356,8 @@ void SceneRenderer::GatherBatches()
         auto [slot, added] = slots.try_emplace(mesh, used);
         if (added) {
             if (used == batches.size()) batches.emplace_back();
-            batches[used].mesh = mesh;
+            for (int detail = 0; detail < MeshGeometry::kDetailLevels; ++detail)
+                batches[used].details[static_cast<std::size_t>(detail)] = MeshFor(*renderer, detail);
             ++used;
         }
         Batch& batch = batches[slot->second];
@@ -456,16 +510,9 @@ void SceneRenderer::SetLightUniforms(const GlProgram& program, const Lights& lig
     glUniform4fv(program.Uniform("uPointPosition"), kMaxPointLights, &lights.pointPosition[0].x);
     glUniform3fv(program.Uniform("uPointColor"), kMaxPointLights, &lights.pointColor[0].x);
     glUniform4fv(program.Uniform("uPointSpot"), kMaxPointLights, &lights.pointSpot[0].x);
-    int fogMode = 0;
-    if (settings.fog) {
-        switch (settings.fogMode) {
-        case engine::FogMode::Linear: fogMode = 1; break;
-        case engine::FogMode::Exponential: fogMode = 2; break;
-        case engine::FogMode::ExponentialSquared: fogMode = 3; break;
-        }
-    }
-    glUniform1i(program.Uniform("uFogMode"), fogMode);
-    glUniform3f(program.Uniform("uFogParams"), settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    const FogTerms fog = FogTermsOf(settings);
+    glUniform2fv(program.Uniform("uFogRamp"), 1, &fog.ramp.x);
+    glUniform2fv(program.Uniform("uFogDecay"), 1, &fog.decay.x);
     glUniform3fv(program.Uniform("uFogColor"), 1, &settings.fogColor.r);
 }
 
@@ -489,8 +536,10 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera)
 void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& viewProjection)
 {
     const glm::vec3 eye = camera.transform().position();
-    const engine::Frustum frustum = engine::Frustum::FromViewProjection(viewProjection);
-    const Lights lights = GatherLights(eye, frustum);
+    // The same pixels per unit for a kept picture, widened as it is, as for the camera's own view.
+    const View view{eye, engine::Frustum::FromViewProjection(viewProjection), camera.orthographic,
+                    camera.projectionMatrix()[1][1] * static_cast<float>(PixelsOf(camera).height) * 0.5f};
+    const Lights lights = GatherLights(eye, view.frustum);
 
     for (const GlProgram* program : {static_cast<const GlProgram*>(&sunlitProgram_), &LitProgramFor(lights)}) {
         program->Use();
@@ -501,12 +550,12 @@ void SceneRenderer::DrawView(const engine::Camera& camera, const glm::mat4& view
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawMeshes(camera, frustum, lights, false);
+    DrawMeshes(camera, view, lights, false);
     if (camera.clearFlags == engine::CameraClearFlags::Skybox) DrawSky(viewProjection);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(camera, frustum, lights, true);
+    DrawMeshes(camera, view, lights, true);
     DrawEffects(camera, viewProjection);
     glDepthMask(GL_TRUE);
 }
@@ -599,60 +648,52 @@ void SceneRenderer::ShowPicture(const engine::Camera& camera)
     // calling thread, and the quad's pixels go to its drawing threads like any others.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    effectProgram_.Use();
-    const glm::mat4 clipSpace(1.0f);
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
-    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
     const glm::vec4 white(1.0f);
     const EffectVertex corners[4] = {{{-1.0f, -1.0f, 0.0f}, {left, bottom}, white},
                                      {{1.0f, -1.0f, 0.0f}, {right, bottom}, white},
                                      {{1.0f, 1.0f, 0.0f}, {right, top}, white},
                                      {{-1.0f, 1.0f, 0.0f}, {left, top}, white}};
     for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
-    FlushEffects(picture.color, false);
+    FlushEffects(glm::mat4(1.0f), picture.color, false);
     glEnable(GL_DEPTH_TEST);
     // Later cameras find the depth as the camera would have left it cleared.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frustum& frustum, const Lights& lights,
-                               bool transparent)
+void SceneRenderer::DrawMeshes(const engine::Camera& camera, const View& view, const Lights& lights, bool transparent)
 {
-    const glm::vec3 eye = camera.transform().position();
     const std::vector<Batch>& batches = transparent ? transparent_ : opaque_;
     upload_.clear();
-    struct Slice {
-        std::size_t first = 0;
-        GLsizei sunlit = 0; // then the instances that point or spot lights reach
-        GLsizei lit = 0;
-    };
-    std::vector<Slice> slices;
-    slices.reserve(batches.size());
+    groups_.clear();
     for (const Batch& batch : batches) {
-        const std::size_t first = upload_.size();
+        visible_.clear();
+        // Shapes that are not round have one division, drawn in one go.
+        const bool round = batch.details[0] != batch.details[1];
         for (std::size_t i = 0; i < batch.instances.size(); ++i) {
             const auto& [low, high] = batch.bounds[i];
-            if (!Sees(camera.cullingMask, batch.layers[i]) || !frustum.Overlaps(low, high)) continue;
-            Instance& instance = upload_.emplace_back(batch.instances[i]);
-            instance.lights = LightsReaching(low, high, lights);
+            if (!Sees(camera.cullingMask, batch.layers[i]) || !view.frustum.Overlaps(low, high)) continue;
+            const glm::vec3 offset = glm::vec3(batch.instances[i].model[3]) - view.eye;
+            const glm::vec4 reaching = LightsReaching(low, high, lights);
+            // See-through surfaces keep one order from far to near, so they all take the lit shaders.
+            visible_.push_back({static_cast<std::uint32_t>(i), transparent || reaching.x >= 0.0f,
+                                round ? DetailFor(low, high, view) : 0, glm::dot(offset, offset), reaching});
         }
         // Near to far lets the depth test spare hidden pixels their shading; see-through surfaces
         // go far to near so that they blend over what lies behind them.
-        const auto distance = [&](const Instance& instance) {
-            const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
-            return glm::dot(offset, offset);
-        };
-        // See-through surfaces keep one order from far to near, so they all take the lit shaders.
-        const auto lit = [&](const Instance& instance) { return transparent || instance.lights.x >= 0.0f; };
-        std::sort(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(), [&](const Instance& a, const Instance& b) {
-            if (lit(a) != lit(b)) return lit(b);
-            return transparent ? distance(a) > distance(b) : distance(a) < distance(b);
+        std::sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
+            if (a.lit != b.lit) return b.lit;
+            if (a.detail != b.detail) return a.detail < b.detail;
+            return transparent ? a.distanceSquared > b.distanceSquared : a.distanceSquared < b.distanceSquared;
         });
-        const auto sunlit = std::count_if(upload_.begin() + static_cast<std::ptrdiff_t>(first), upload_.end(),
-                                          [&](const Instance& instance) { return !lit(instance); });
-        slices.push_back({first, static_cast<GLsizei>(sunlit), static_cast<GLsizei>(upload_.size() - first) - static_cast<GLsizei>(sunlit)});
+        for (std::size_t v = 0; v < visible_.size(); ++v) {
+            const Visible& seen = visible_[v];
+            if (v == 0 || seen.lit != visible_[v - 1].lit || seen.detail != visible_[v - 1].detail)
+                groups_.push_back({batch.details[static_cast<std::size_t>(seen.detail)], upload_.size(), 0, seen.lit});
+            Instance& instance = upload_.emplace_back(batch.instances[seen.index]);
+            instance.lights = seen.lights;
+            ++groups_.back().count;
+        }
     }
     if (upload_.empty()) return;
 
@@ -662,19 +703,17 @@ void SceneRenderer::DrawMeshes(const engine::Camera& camera, const engine::Frust
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
     for (const bool withLights : {false, true}) {
         (withLights ? LitProgramFor(lights) : sunlitProgram_).Use();
-        for (std::size_t b = 0; b < batches.size(); ++b) {
-            const Slice& slice = slices[b];
-            const std::size_t first = withLights ? slice.first + static_cast<std::size_t>(slice.sunlit) : slice.first;
-            const GLsizei count = withLights ? slice.lit : slice.sunlit;
-            if (count == 0) continue;
-            const GpuMesh& mesh = *batches[b].mesh;
+        for (const DrawGroup& group : groups_) {
+            if (group.lit != withLights) continue;
+            const GpuMesh& mesh = *group.mesh;
             mesh.Bind();
-            mesh.PointInstancesAt(instanceBuffer_, first * sizeof(Instance), kFloatsPerInstance);
+            mesh.PointInstancesAt(instanceBuffer_, group.first * sizeof(Instance), kFloatsPerInstance);
             if (mesh.twoSided()) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            mesh.DrawInstanced(count);
+            mesh.DrawInstanced(group.count);
             ++stats_.drawCalls;
-            stats_.meshInstances += count;
+            stats_.meshInstances += group.count;
+            stats_.triangles += group.count * mesh.indexCount() / 3;
         }
     }
     glDisable(GL_CULL_FACE);
@@ -702,29 +741,25 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection)
         const float y = -1.0f + 2.0f * static_cast<float>(row) / kRows;
         return EffectVertex{{x, y, kFarDepth}, {0.0f, 0.0f}, colourAt(x, y)};
     };
+    // Below the horizon the sky is the horizon's colour, which the camera cleared to: cells there
+    // would only spend the rasterizer's time.
+    const glm::vec4 cleared(horizon, 1.0f);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const EffectVertex quad[4] = {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
                                           corner(column, row + 1)};
+            if (std::all_of(std::begin(quad), std::end(quad), [&](const EffectVertex& at) { return at.color == cleared; })) continue;
             for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(quad[index]);
         }
     }
-    effectProgram_.Use();
-    const glm::mat4 clipSpace(1.0f);
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &clipSpace[0][0]);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    FlushEffects(0, false);
+    FlushEffects(glm::mat4(1.0f), 0, false);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& viewProjection)
 {
-    effectProgram_.Use();
-    glUniformMatrix4fv(effectProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1i(effectProgram_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
     // Decals sit on the surfaces they mark; the offset keeps them in front of those.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
@@ -740,14 +775,14 @@ void SceneRenderer::DrawEffects(const engine::Camera& camera, const glm::mat4& v
                                          {centre + right + up, {1, 0}, color},
                                          {centre - right + up, {0, 0}, color}};
         for (int index : {0, 1, 2, 0, 2, 3}) effectVertices_.push_back(corners[index]);
-        FlushEffects(decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
+        FlushEffects(viewProjection, decal->sprite.empty() ? 0 : DecalTexture(decal->sprite), false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     AppendLines(camera);
-    FlushEffects(0, false);
+    FlushEffects(viewProjection, 0, false);
     AppendParticles(camera);
-    FlushEffects(0, true);
+    FlushEffects(viewProjection, 0, true);
 }
 
 GLuint SceneRenderer::DecalTexture(const std::string& path)
@@ -811,11 +846,16 @@ void SceneRenderer::AppendParticles(const engine::Camera& camera)
     }
 }
 
-void SceneRenderer::FlushEffects(GLuint texture, bool roundPoints)
+void SceneRenderer::FlushEffects(const glm::mat4& viewProjection, GLuint texture, bool roundSpots)
 {
     if (effectVertices_.empty()) return;
-    glUniform1i(effectProgram_.Uniform("uMode"), roundPoints ? 2 : texture ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const GlProgram& program = roundSpots ? roundSpotProgram_ : texture ? texturedEffectProgram_ : colourEffectProgram_;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
     glBindVertexArray(effectArray_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),

@@ -1,4 +1,5 @@
 #include "device/DesktopSession.h"
+#include "device/MeshGeometry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
@@ -229,6 +230,71 @@ TEST_F(DesktopSessionTest, AKeptPictureSlidesWithItsOrthographicCameraAndIsDrawn
     RunFrames(*session, 40);
     EXPECT_TRUE(redAt(640, 360)) << "the due picture shows the box where it went";
     EXPECT_FALSE(redAt(568, 360));
+}
+
+// A ball near the eye is drawn finely divided; far off, where it spans a few pixels, coarsely,
+// and still drawn.
+TEST_F(DesktopSessionTest, ARoundShapeTakesFewerTrianglesTheSmallerItLooks)
+{
+    auto* ball = engine::GameObject::Create("Ball");
+    ball->AddComponent<engine::MeshRenderer>()->primitive = engine::PrimitiveType::Sphere;
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+    auto session = OpenOnWhatIsBuilt();
+    const auto trianglesAt = [&](float distance) {
+        ball->transform().SetPosition(glm::vec3(0.0f, 0.0f, distance));
+        RunFrames(*session, 1);
+        EXPECT_EQ(session->renderStats().meshInstances, 1) << "at " << distance;
+        return session->renderStats().triangles;
+    };
+    const int near = trianglesAt(2.0f), middle = trianglesAt(10.0f), far = trianglesAt(60.0f);
+    EXPECT_EQ(near, static_cast<int>(device::MeshGeometry::Primitive(engine::PrimitiveType::Sphere).indices.size() / 3));
+    EXPECT_LT(middle, near / 2);
+    EXPECT_LT(far, middle);
+    EXPECT_GT(far, 0);
+}
+
+// A grey wall ten metres ahead, in front of black fog: the screen's middle keeps what the fog
+// lets through of the wall's unfogged colour, in every mode.
+TEST_F(DesktopSessionTest, FoggedSurfacesShowWhatTheFogLetsThrough)
+{
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->transform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    wall->transform().SetLocalScale(glm::vec3(6.0f, 6.0f, 0.01f));
+    wall->AddComponent<engine::MeshRenderer>()->material().SetColor(engine::Color(0.6f, 0.6f, 0.6f));
+    auto* eye = engine::GameObject::Create("Camera");
+    eye->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+    auto session = OpenOnWhatIsBuilt();
+    session->KeepFrames(true);
+    engine::RenderSettings& settings = engine::RenderRegistry::Get().settings();
+    const auto middle = [&] {
+        RunFrames(*session, 1);
+        const std::vector<std::uint8_t> frame = session->ReadLastFrame();
+        return static_cast<float>(frame[(360u * static_cast<std::size_t>(session->width()) + 640u) * 4u]);
+    };
+    const float clear = middle();
+    ASSERT_GT(clear, 60.0f);
+
+    struct Case {
+        engine::FogMode mode;
+        float start, end, density;
+    };
+    const Case cases[] = {{engine::FogMode::Linear, 5.0f, 15.0f, 0.0f},
+                          {engine::FogMode::Linear, 2.0f, 40.0f, 0.0f},
+                          {engine::FogMode::Linear, 12.0f, 12.0f, 0.0f},
+                          {engine::FogMode::Linear, 8.0f, 8.0f, 0.0f},
+                          {engine::FogMode::Exponential, 0.0f, 0.0f, 0.1f},
+                          {engine::FogMode::ExponentialSquared, 0.0f, 0.0f, 0.08f}};
+    settings.fog = true;
+    settings.fogColor = engine::Color(0.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        settings.fogMode = c.mode;
+        settings.fogStartDistance = c.start;
+        settings.fogEndDistance = c.end;
+        settings.fogDensity = c.density;
+        EXPECT_NEAR(middle(), clear * settings.FogVisibility(10.0f), 3.0f)
+            << "mode " << static_cast<int>(c.mode) << " from " << c.start << " to " << c.end << " density " << c.density;
+    }
 }
 
 // An empty world seen level with the horizon: the sky darkens from the horizon (the middle row)

@@ -73,6 +73,8 @@ public:
     // For walks over a tree that is already laid out: the element's rectangle as they computed
     // it and the canvas's projection, so that nothing is looked up again per element.
     bool ContainsScreenPoint(const Rect& ownRect, const glm::mat4& worldToScreen, const glm::vec2& screenPoint) const;
+    std::array<Vector3, 4> WorldCornersOf(const Rect& ownRect) const;
+    std::array<Vector2, 4> ScreenCornersOf(const Rect& ownRect, const glm::mat4& worldToScreen) const;
     // The rectangle this element has inside a parent rectangle (the screen, for a canvas root).
     Rect RectWithin(const Rect& parentRect) const;
 
@@ -89,8 +91,6 @@ private:
     void ApplyLayout(const Rect& parentRect);
     // Lays out the subtree below a laid-out element, passing each child its parent's rectangle.
     void ApplyLayoutBelow(const Rect& ownRect);
-    std::array<Vector3, 4> WorldCornersOf(const Rect& ownRect) const;
-    std::array<Vector2, 4> ScreenCornersOf(const Rect& ownRect, const glm::mat4& worldToScreen) const;
 
     // Set while a screen-space canvas on this object sizes it to the screen.
     Ref<Canvas> drivingCanvas_;
