@@ -25,10 +25,8 @@ void Transform::InvalidateWorldCache()
 
 std::uint64_t Transform::changeCount() const
 {
-    std::uint64_t latest = changeStamp_;
-    for (const Transform* above = parent_; above; above = above->parent_)
-        latest = std::max(latest, above->changeStamp_);
-    return latest;
+    localToWorldMatrix();
+    return worldStamp_;
 }
 
 void Transform::MarkRelinked()
@@ -65,9 +63,11 @@ const glm::mat4& Transform::localToWorldMatrix() const
         if (parent_) {
             localToWorld_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+            worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
         } else {
             localToWorld_ = local;
             worldRotation_ = localRotation_;
+            worldStamp_ = changeStamp_;
         }
         dirty_ = false;
     }
@@ -228,7 +228,7 @@ void Transform::SetSiblingIndex(int index)
     Unlink();
     Link(parent_, scene, index);
     // A new sibling order changes what is drawn over what, so watchers must see it.
-    changeStamp_ = ++stampsIssued_;
+    MarkDirty();
 }
 
 void Transform::SetAsLastSibling()

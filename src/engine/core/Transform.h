@@ -79,8 +79,8 @@ public:
     // Grows with every change of position, rotation, scale or sibling order here or above, and
     // never goes back, so that several engine parts (physics, navigation) can each tell whether a
     // transform moved since they last looked: any such change makes it differ from every value
-    // read before. It is the latest stamp along the parent chain, read upwards, so that a change
-    // never has to visit the (often large) hierarchy below.
+    // read before. It is the latest change stamp along the parent chain, worked out with the
+    // world values, so that a change never has to visit the (often large) hierarchy below.
     std::uint64_t changeCount() const;
     // Counts the relinkings of this transform or one above it (new parents, new roots), so that
     // whoever caches what lies above a transform can tell when to look again.
@@ -110,6 +110,9 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     std::uint64_t changeStamp_ = 0; // stampsIssued_ when this transform last changed itself
+    // The latest changeStamp_ along the parent chain when the world values were worked out; while
+    // they are valid nothing in the chain has changed since.
+    mutable std::uint64_t worldStamp_ = 0;
     std::uint64_t lineageChanges_ = 0;
 
     static inline std::uint64_t stampsIssued_ = 0;
