@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name))
 {
     transform->gameObject_ = this;
+    transform->transform_ = transform.get();
     transform_ = transform.get();
     components_.push_back(std::move(transform));
 }
@@ -133,6 +134,7 @@ std::vector<Ref<Component>> GameObject::SnapshotComponents() const
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
 {
     component->gameObject_ = this;
+    component->transform_ = transform_;
     Component* attached = component.get();
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && !destroying_) WakeComponent(*attached);
