@@ -55,9 +55,9 @@ bool CorridorCrossesLink(const dtPathCorridor& corridor, const dtNavMesh& mesh)
     return false;
 }
 
-// Avoidance only samples velocities near the one the agent wants: an agent that wants to stand
-// still ends up standing still with or without it, and one with nobody near has nobody to avoid
-// (the corridor already keeps it on the mesh).
+// Avoidance samples velocities around the one the agent wants, which is the dear part of a crowd
+// update. An agent asked to stand still gets a standing velocity from it anyway, and one with
+// nobody near has nobody to avoid (its corridor already keeps it on the mesh).
 bool NeedsAvoidance(const dtCrowdAgent& crowdAgent)
 {
     if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(crowdAgent.targetPos) == 0.0f)
