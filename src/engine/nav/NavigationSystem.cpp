@@ -534,7 +534,8 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)
     const glm::vec3 heading(agent.velocity_.x, 0.0f, agent.velocity_.z);
     if (agent.updateRotation && glm::length(heading) > 1e-3f) {
         const Quaternion facing = Quaternion::LookRotation(heading);
-        const Quaternion turned = Quaternion::RotateTowards(transform.rotation(), facing, agent.angularSpeed * deltaTime);
+        const Quaternion turned =
+            Quaternion::RotateTowards(transform.rotation(), facing, agent.angularSpeed * deltaTime);
         // One change for both: each marks the whole rig below the agent.
         if (agent.updatePosition) transform.SetPositionAndRotation(agent.nextPosition_, turned);
         else transform.SetRotation(turned);
