@@ -2,9 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
+
+namespace {
+
+// How many frames in a row, from `position` on, can move on by `step` at once. Every position
+// from 2^(e-1) up to 2^e lies on a grid of ulp = 2^(e-53); a step added to a position on that
+// grid, landing inside the same span, lands on the grid point nearest to position + step, which is
+// position plus `step` rounded to the grid, the same for every frame (unless the step lies
+// exactly halfway between two grid points). So within one span n frames add n grid steps, to the
+// bit what adding one step per frame gives. `delta` receives the grid step; 0 frames means: move
+// this frame on by itself. None of the frames counted starts at or beyond `length`.
+int FramesInOneStride(double position, double step, double length, int frames, double& delta)
+{
+    constexpr double kGridPoints = 9007199254740992.0; // 2^53: grid points in one span
+    if (frames < 2 || !(position >= std::numeric_limits<double>::min()) || !(step > 0.0)) return 0;
+    int exponent = 0;
+    std::frexp(position, &exponent); // position = m * 2^exponent with m in [0.5, 1)
+    const double ulp = std::ldexp(1.0, exponent - 53);
+    const double steps = step / ulp; // exact: a power of two apart
+    if (steps >= kGridPoints / 4 || steps - std::floor(steps) == 0.5) return 0;
+    const auto stride = static_cast<std::uint64_t>(std::floor(steps + 0.5));
+    if (stride == 0) return 0;
+    const auto at = static_cast<std::uint64_t>(position / ulp);
+    const auto top = static_cast<std::uint64_t>(kGridPoints);
+    // Each landing point stays at least one grid point below the span's top...
+    const std::uint64_t inSpan = (top - 1 - at) / stride;
+    // ...and each frame counted starts below the end (two fewer: the quotient is rounded).
+    const double beforeEnd = std::floor((length / ulp - static_cast<double>(at)) / static_cast<double>(stride)) - 2.0;
+    if (beforeEnd < 2.0) return 0;
+    const std::uint64_t count =
+        std::min({inSpan, static_cast<std::uint64_t>(beforeEnd), static_cast<std::uint64_t>(frames)});
+    if (count < 2) return 0;
+    delta = static_cast<double>(stride) * ulp;
+    return static_cast<int>(count);
+}
+
+} // namespace
 
 AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate)
 {
@@ -132,6 +170,12 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t cl
             position = std::fmod(position, static_cast<double>(length));
         }
         if (!out) {
+            double delta = 0.0;
+            if (const int stride = FramesInOneStride(position, step, length, frames - frame, delta); stride > 0) {
+                // The loop's own increment takes the last of the stride.
+                position += static_cast<double>(stride - 1) * delta;
+                frame += stride - 1;
+            }
             position += step;
             continue;
         }

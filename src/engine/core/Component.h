@@ -21,7 +21,7 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -60,6 +60,9 @@ private:
     static int IndexOfType(const std::type_info& type);
 
     GameObject* gameObject_ = nullptr;
+    // The object's transform, which it keeps for life; held here too because engine loops ask
+    // every component of a kind for it each step.
+    Transform* transform_ = nullptr;
     int typeIndex_ = -1;
 };
 

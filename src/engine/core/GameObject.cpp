@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name))
 {
     transform->gameObject_ = this;
+    transform->transform_ = transform.get();
     transform_ = transform.get();
     components_.push_back(std::move(transform));
 }
@@ -133,6 +134,7 @@ std::vector<Ref<Component>> GameObject::SnapshotComponents() const
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
 {
     component->gameObject_ = this;
+    component->transform_ = transform_;
     Component* attached = component.get();
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && !destroying_) WakeComponent(*attached);
@@ -191,6 +193,15 @@ void GameObject::DestroyNow()
 std::vector<GameObject*> GameObject::AllObjects(bool includeInactive)
 {
     std::vector<GameObject*> found;
+    FirstObject([&](GameObject& object) {
+        found.push_back(&object);
+        return false;
+    }, includeInactive);
+    return found;
+}
+
+GameObject* GameObject::FirstObject(const std::function<bool(GameObject&)>& matches, bool includeInactive)
+{
     std::vector<GameObject*> pending;
     for (Scene* scene : Runtime::Current().loadedScenes()) {
         const auto& roots = scene->GetRootGameObjects();
@@ -199,13 +210,13 @@ std::vector<GameObject*> GameObject::AllObjects(bool includeInactive)
             GameObject* object = pending.back();
             pending.pop_back();
             if (!includeInactive && !object->activeInHierarchy_) continue;
-            found.push_back(object);
+            if (matches(*object)) return object;
             const auto& children = object->transform_->children_;
             for (auto child = children.rbegin(); child != children.rend(); ++child)
                 pending.push_back(&(*child)->gameObject());
         }
     }
-    return found;
+    return nullptr;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath)
@@ -213,35 +224,33 @@ GameObject* GameObject::Find(std::string_view nameOrPath)
     const bool fromRoot = nameOrPath.starts_with('/');
     if (fromRoot) nameOrPath.remove_prefix(1);
     const auto slash = nameOrPath.find('/');
-    if (slash == std::string_view::npos && !fromRoot) {
-        for (GameObject* object : AllObjects())
-            if (object->name_ == nameOrPath) return object;
-        return nullptr;
-    }
+    if (slash == std::string_view::npos && !fromRoot)
+        return FirstObject([&](GameObject& object) { return object.name_ == nameOrPath; });
     const std::string_view first = nameOrPath.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
-    for (GameObject* object : AllObjects()) {
-        if (object->name_ != first) continue;
-        if (fromRoot && object->transform_->parent_) continue;
-        if (rest.empty()) return object;
-        if (Transform* found = object->transform_->Find(rest); found && found->gameObject().activeInHierarchy_)
-            return &found->gameObject();
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    FirstObject([&](GameObject& object) {
+        if (object.name_ != first || (fromRoot && object.transform_->parent_)) return false;
+        if (rest.empty()) found = &object;
+        else if (Transform* below = object.transform_->Find(rest); below && below->gameObject().activeInHierarchy_)
+            found = &below->gameObject();
+        return found != nullptr;
+    });
+    return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag)
 {
-    for (GameObject* object : AllObjects())
-        if (object->tag_ == tag) return object;
-    return nullptr;
+    return FirstObject([&](GameObject& object) { return object.tag_ == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag)
 {
     std::vector<GameObject*> found;
-    for (GameObject* object : AllObjects())
-        if (object->tag_ == tag) found.push_back(object);
+    FirstObject([&](GameObject& object) {
+        if (object.tag_ == tag) found.push_back(&object);
+        return false;
+    });
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ public:
     static std::tuple<std::vector<T*>...> FindObjectsOfTypes(bool includeInactive = false);
     // Every object of every loaded scene, depth first in hierarchy order.
     static std::vector<GameObject*> AllObjects(bool includeInactive = false);
+    // The first of AllObjects that `matches`, found without listing the rest.
+    static GameObject* FirstObject(const std::function<bool(GameObject&)>& matches, bool includeInactive = false);
 
     ~GameObject() override;
 
@@ -183,9 +186,9 @@ T* GameObject::GetComponentInParent() const
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive)
 {
-    for (GameObject* object : AllObjects(includeInactive))
-        if (auto* typed = object->GetComponent<T>()) return typed;
-    return nullptr;
+    T* typed = nullptr;
+    FirstObject([&](GameObject& object) { return (typed = object.GetComponent<T>()) != nullptr; }, includeInactive);
+    return typed;
 }
 
 template <class T>
@@ -198,14 +201,15 @@ template <class... T>
 std::tuple<std::vector<T*>...> GameObject::FindObjectsOfTypes(bool includeInactive)
 {
     std::tuple<std::vector<T*>...> found;
-    for (GameObject* object : AllObjects(includeInactive)) {
-        for (const auto& component : object->components_) {
+    FirstObject([&](GameObject& object) {
+        for (const auto& component : object.components_) {
             const auto collect = [&]<class Wanted>(std::vector<Wanted*>& list) {
                 if (Wanted* typed = component->template As<Wanted>()) list.push_back(typed);
             };
             (collect(std::get<std::vector<T*>>(found)), ...);
         }
-    }
+        return false;
+    }, includeInactive);
     return found;
 }
 

@@ -137,10 +137,11 @@ void RoutineScheduler::ResumeWhere(bool (*due)(const RoutineTask&))
     // Routines started during this pass have run their first segment already; they wait for the next.
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        const RoutineTask& waiting = *tasks_[i];
+        if (waiting.done || waiting.stopped || waiting.running || waiting.finished || !due(waiting)) continue;
         // Hold the task: a resumed routine may start others and grow the list.
         const std::shared_ptr<RoutineTask> task = tasks_[i];
-        if (task->done || task->stopped || task->running || task->finished) continue;
-        if (due(*task)) Resume(*task);
+        Resume(*task);
     }
     --passDepth_;
     if (passDepth_ == 0) Sweep();

@@ -67,13 +67,14 @@ void Runtime::Release(GameObject& object) { objects_.erase(&object); }
 void Runtime::Register(Behaviour& behaviour)
 {
     behaviour.registryIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&behaviour);
+    const std::uint8_t notStarted = behaviour.started_ ? 0 : kNotStarted;
+    behaviours_.push_back({&behaviour, static_cast<std::uint8_t>(behaviour.passesLeftOut_ | notStarted)});
 }
 
 void Runtime::Unregister(Behaviour& behaviour)
 {
     if (behaviour.registryIndex_ < 0) return;
-    behaviours_[static_cast<std::size_t>(behaviour.registryIndex_)] = nullptr;
+    behaviours_[static_cast<std::size_t>(behaviour.registryIndex_)] = {nullptr, kHole};
     behaviour.registryIndex_ = -1;
     ++registryHoles_;
 }
@@ -81,8 +82,8 @@ void Runtime::Unregister(Behaviour& behaviour)
 void Runtime::CompactRegistry()
 {
     if (registryHoles_ == 0) return;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = static_cast<int>(i);
+    std::erase_if(behaviours_, [](const Registration& registration) { return !registration.behaviour; });
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i].behaviour->registryIndex_ = static_cast<int>(i);
     registryHoles_ = 0;
 }
 
@@ -168,19 +169,24 @@ void Runtime::RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const ch
 {
     // Behaviours enabled during the pass are appended and, not having started, are skipped.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->started_ && (behaviour->passesLeftOut_ & pass) == 0)
-            Call(*behaviour, callback, callbackName);
+        if (behaviours_[i].skippedPasses & (pass | kNotStarted)) continue;
+        Behaviour* behaviour = behaviours_[i].behaviour;
+        Call(*behaviour, callback, callbackName);
+        // The call may have disabled it (a hole now) or enabled others (the list moved).
+        if (Registration& registration = behaviours_[i]; registration.behaviour == behaviour)
+            registration.skippedPasses |= behaviour->passesLeftOut_;
     }
 }
 
 void Runtime::RunStarts()
 {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (!behaviour || behaviour->started_) continue;
-        behaviour->started_ = true;
-        Call(*behaviour, &Behaviour::Start, "Start");
+        Registration& registration = behaviours_[i];
+        if (!registration.behaviour || !(registration.skippedPasses & kNotStarted)) continue;
+        registration.skippedPasses &= static_cast<std::uint8_t>(~kNotStarted);
+        Behaviour& behaviour = *registration.behaviour;
+        behaviour.started_ = true;
+        Call(behaviour, &Behaviour::Start, "Start");
     }
 }
 
@@ -244,8 +250,8 @@ void Runtime::SendToBehaviours(void (Behaviour::*callback)(bool), bool value, co
 {
     // Handles, not pointers: a callback may destroy other behaviours on the spot.
     std::vector<Ref<Behaviour>> snapshot;
-    for (Behaviour* behaviour : behaviours_)
-        if (behaviour) snapshot.emplace_back(behaviour);
+    for (const Registration& registration : behaviours_)
+        if (registration.behaviour) snapshot.emplace_back(registration.behaviour);
     for (const Ref<Behaviour>& behaviour : snapshot) {
         if (!behaviour || !behaviour->registered_) continue;
         try {

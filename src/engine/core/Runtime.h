@@ -141,7 +141,15 @@ private:
     static inline std::uint64_t runtimesMade_ = 0;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_; // active and enabled, in order of enabling; holes are null
+    // An active and enabled behaviour with the passes it is left out of, kept beside the pointer
+    // so that a pass passes over a behaviour without touching it.
+    struct Registration {
+        Behaviour* behaviour = nullptr; // null: a hole left by one that was disabled
+        std::uint8_t skippedPasses = 0; // Behaviour::Pass bits, and kNotStarted until Start has run
+    };
+    static constexpr std::uint8_t kNotStarted = 0x80;
+    static constexpr std::uint8_t kHole = 0xff;
+    std::vector<Registration> behaviours_; // in order of enabling
     std::size_t registryHoles_ = 0;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;

@@ -12,11 +12,21 @@ namespace engine {
 
 void Transform::MarkDirty()
 {
+    changeStamp_ = ++stampsIssued_;
+    if (!dirty_) InvalidateWorldCache();
+}
+
+void Transform::InvalidateWorldCache()
+{
     dirty_ = true;
-    hasChanged = true;
-    ++changeCount_;
-    OnTransformChanged();
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_)
+        if (!child->dirty_) child->InvalidateWorldCache();
+}
+
+std::uint64_t Transform::changeCount() const
+{
+    localToWorldMatrix();
+    return worldStamp_;
 }
 
 void Transform::MarkRelinked()
@@ -46,15 +56,18 @@ void Transform::SetLocalScale(const glm::vec3& scale)
 const glm::mat4& Transform::localToWorldMatrix() const
 {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(localPosition_));
-        local *= glm::mat4_cast(glm::quat(localRotation_));
-        local = glm::scale(local, glm::vec3(localScale_));
+        // Translation, rotation and scale composed straight into one matrix.
+        const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
+        const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                              glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(glm::vec3(localPosition_), 1.0f));
         if (parent_) {
             localToWorld_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+            worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
         } else {
             localToWorld_ = local;
             worldRotation_ = localRotation_;
+            worldStamp_ = changeStamp_;
         }
         dirty_ = false;
     }
@@ -215,8 +228,7 @@ void Transform::SetSiblingIndex(int index)
     Unlink();
     Link(parent_, scene, index);
     // A new sibling order changes what is drawn over what, so watchers must see it.
-    ++changeCount_;
-    OnTransformChanged();
+    MarkDirty();
 }
 
 void Transform::SetAsLastSibling()

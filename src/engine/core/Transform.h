@@ -76,23 +76,25 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     void DetachChildren();
 
-    // Set whenever position, rotation or scale change here or above; cleared by whoever reads it.
-    bool hasChanged = true;
-    // Counts those changes and never resets, so that several engine parts (physics, rendering)
-    // can each tell whether a transform moved since they last looked.
-    std::uint64_t changeCount() const { return changeCount_; }
+    // Grows with every change of position, rotation, scale or sibling order here or above, and
+    // never goes back, so that several engine parts (physics, navigation) can each tell whether a
+    // transform moved since they last looked: any such change makes it differ from every value
+    // read before. It is the latest change stamp along the parent chain, worked out with the
+    // world values, so that a change never has to visit the (often large) hierarchy below.
+    std::uint64_t changeCount() const;
     // Counts the relinkings of this transform or one above it (new parents, new roots), so that
     // whoever caches what lies above a transform can tell when to look again.
     std::uint64_t lineageChanges() const { return lineageChanges_; }
 
-protected:
-    // Lets derived transforms (interface layout) react to changes of their own values.
-    virtual void OnTransformChanged() {}
-
 private:
     friend class GameObject;
     friend class Runtime;
+    // Records a change of this transform's own values or place.
     void MarkDirty();
+    // Drops the cached world values here and below. A transform whose cache is already stale has
+    // a stale cache everywhere below (a cache is only ever refreshed after its parent's), so the
+    // walk stops there.
+    void InvalidateWorldCache();
     void MarkRelinked();
     // Takes this transform out of its parent's children or its scene's roots.
     void Unlink();
@@ -107,8 +109,13 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
-    std::uint64_t changeCount_ = 0;
+    std::uint64_t changeStamp_ = 0; // stampsIssued_ when this transform last changed itself
+    // The latest changeStamp_ along the parent chain when the world values were worked out; while
+    // they are valid nothing in the chain has changed since.
+    mutable std::uint64_t worldStamp_ = 0;
     std::uint64_t lineageChanges_ = 0;
+
+    static inline std::uint64_t stampsIssued_ = 0;
 };
 
 } // namespace engine

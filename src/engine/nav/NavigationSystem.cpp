@@ -55,7 +55,19 @@ bool CorridorCrossesLink(const dtPathCorridor& corridor, const dtNavMesh& mesh)
     return false;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed)
+// Avoidance samples velocities around the one the agent wants, which is the dear part of a crowd
+// update. An agent asked to stand still gets a standing velocity from it anyway, and one with
+// nobody near has nobody to avoid (its corridor already keeps it on the mesh).
+bool NeedsAvoidance(const dtCrowdAgent& crowdAgent)
+{
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(crowdAgent.targetPos) == 0.0f)
+        return false;
+    // The neighbours found in the last update, within the collision query range: one that comes
+    // in range is avoided a frame later, a few centimetres into a range of several metres.
+    return crowdAgent.nneis > 0;
+}
+
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avoidance = true)
 {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
@@ -65,7 +77,8 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed)
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                         DT_CROWD_SEPARATION;
+    if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
     params.separationWeight = 2.0f;
     params.queryFilterType = 0;
@@ -418,7 +431,7 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
     }
-    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed);
+    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent));
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
@@ -518,11 +531,16 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)
     }
     if (!agent.updatePosition && !agent.updateRotation) return;
     Transform& transform = agent.transform();
-    if (agent.updatePosition) transform.SetPosition(agent.nextPosition_);
     const glm::vec3 heading(agent.velocity_.x, 0.0f, agent.velocity_.z);
     if (agent.updateRotation && glm::length(heading) > 1e-3f) {
         const Quaternion facing = Quaternion::LookRotation(heading);
-        transform.SetRotation(Quaternion::RotateTowards(transform.rotation(), facing, agent.angularSpeed * deltaTime));
+        const Quaternion turned =
+            Quaternion::RotateTowards(transform.rotation(), facing, agent.angularSpeed * deltaTime);
+        // One change for both: each marks the whole rig below the agent.
+        if (agent.updatePosition) transform.SetPositionAndRotation(agent.nextPosition_, turned);
+        else transform.SetRotation(turned);
+    } else if (agent.updatePosition) {
+        transform.SetPosition(agent.nextPosition_);
     }
     agent.writtenChangeCount_ = transform.changeCount();
 }

@@ -317,37 +317,45 @@ TEST_F(AudioPlaybackTest, ContentConfiguresSourcesAndRejectsBadFieldsByName)
 }
 
 // Moving on without sound must leave the clock and every voice exactly where mixing would:
-// rates that are no whole step, loops, scheduled starts and sounds ending inside a block.
+// rates that are no whole step, loops, scheduled starts, sounds ending inside a block, a held
+// voice, and long sounds whose positions run through many powers of two.
 TEST(AudioMixerTest, AdvancingLeavesTheClockAndEveryVoiceWhereMixingWould)
 {
     AudioMixer mixed, advanced;
     const auto clip = std::make_shared<const AudioClip>("odd rate", 2, 44100, std::vector<float>(2 * 1500, 0.2f));
+    const auto song = std::make_shared<const AudioClip>("long", 1, 22050, std::vector<float>(22050 * 9, 0.1f));
     const struct {
+        const std::shared_ptr<const AudioClip>& clip;
         float pitch;
         bool loop;
         std::uint64_t startFrame;
         double offsetSeconds;
-    } cases[] = {{1.0f, false, 0, 0.0}, {1.37f, true, 0, 0.01}, {0.61f, false, 500, 0.0}, {2.3f, true, 900, 0.02}};
+    } cases[] = {{clip, 1.0f, false, 0, 0.0},   {clip, 1.37f, true, 0, 0.01}, {clip, 0.61f, false, 500, 0.0},
+                 {clip, 2.3f, true, 900, 0.02}, {song, 1.0f, false, 0, 0.0},  {song, 0.73f, true, 0, 8.9},
+                 {song, 2.0f, false, 37, 0.0},  {song, 0.0f, false, 0, 1.5},  {song, 3.1f, true, 0, 0.0}};
     std::vector<std::pair<AudioMixer::VoiceId, AudioMixer::VoiceId>> voices;
     for (const auto& voice : cases) {
         AudioMixer::VoiceSettings settings;
         settings.pitch = voice.pitch;
         settings.loop = voice.loop;
-        voices.emplace_back(mixed.Play(clip, settings, voice.startFrame, voice.offsetSeconds),
-                            advanced.Play(clip, settings, voice.startFrame, voice.offsetSeconds));
+        voices.emplace_back(mixed.Play(voice.clip, settings, voice.startFrame, voice.offsetSeconds),
+                            advanced.Play(voice.clip, settings, voice.startFrame, voice.offsetSeconds));
     }
     std::vector<float> out(2 * kFramesPerTick);
-    for (int tick = 0; tick < 6; ++tick) {
+    for (int tick = 0; tick < 600; ++tick) {
         mixed.Mix(out.data(), kFramesPerTick);
         advanced.Advance(kFramesPerTick);
         ASSERT_EQ(mixed.clock(), advanced.clock());
-        for (const auto& [a, b] : voices) {
-            EXPECT_EQ(mixed.IsPlaying(a), advanced.IsPlaying(b)) << "tick " << tick;
-            EXPECT_EQ(mixed.Time(a), advanced.Time(b)) << "tick " << tick;
+        for (std::size_t i = 0; i < voices.size(); ++i) {
+            const auto [a, b] = voices[i];
+            ASSERT_EQ(mixed.IsPlaying(a), advanced.IsPlaying(b)) << "voice " << i << ", tick " << tick;
+            ASSERT_EQ(mixed.Time(a), advanced.Time(b)) << "voice " << i << ", tick " << tick;
         }
     }
     EXPECT_FALSE(advanced.IsPlaying(voices[0].second)); // the plain one-shot ended on the way
     EXPECT_TRUE(advanced.IsPlaying(voices[1].second));
+    EXPECT_FALSE(advanced.IsPlaying(voices[4].second)); // so did the long one, after nine seconds
+    EXPECT_TRUE(advanced.IsPlaying(voices[7].second));  // held still by a pitch of zero
 }
 
 TEST(AudioMixerTest, AFullMixerGivesWayOnlyToMoreImportantSounds)

@@ -106,6 +106,48 @@ TEST(TransformTest, SiblingOrderCanBeChanged)
     EXPECT_EQ(b->transform().GetSiblingIndex(), 2);
 }
 
+// A chain root > middle > leaf, with the leaf read and then its ancestors changed while parts of
+// the chain still hold stale world values: the walk that drops cached values stops early there.
+TEST(TransformTest, ChangesAboveReachEveryWatcherAndCachedWorldValue)
+{
+    Runtime runtime;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* middle = GameObject::Create("Middle", &root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", &middle->transform());
+    Transform& leafTransform = leaf->transform();
+    middle->transform().SetLocalPosition({0, 1, 0});
+    leafTransform.SetLocalPosition({0, 0, 1});
+    ExpectNear(leafTransform.position(), {0, 1, 1});
+
+    std::uint64_t seen = leafTransform.changeCount();
+    const auto expectChanged = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_NE(leafTransform.changeCount(), seen);
+        seen = leafTransform.changeCount();
+    };
+    root->transform().SetPosition({5, 0, 0});
+    expectChanged("root moved");
+    middle->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0)); // middle is still stale
+    expectChanged("middle turned");
+    ExpectNear(leafTransform.position(), {6, 1, 0});
+
+    // Middle is refreshed, leaf is not; a second move of the root must still reach the leaf.
+    ExpectNear(middle->transform().position(), {5, 1, 0});
+    root->transform().SetPosition({0, 0, 0});
+    expectChanged("root moved back");
+    root->transform().SetPosition({0, 0, 3});
+    expectChanged("root moved again");
+    ExpectNear(leafTransform.position(), {1, 1, 3});
+
+    leafTransform.SetParent(&root->transform(), true);
+    expectChanged("new parent");
+    ExpectNear(leafTransform.position(), {1, 1, 3});
+    middle->transform().SetLocalPosition({0, 9, 0}); // no longer above the leaf
+    EXPECT_EQ(leafTransform.changeCount(), seen);
+    leafTransform.SetSiblingIndex(0);
+    expectChanged("new sibling order");
+}
+
 TEST(RandomTest, RangesFollowTheirBoundsAndSeedsRepeat)
 {
     Random::InitState(42);
