@@ -1,27 +1,59 @@
 #include "game/enemies/Ragdoll.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
 
 namespace game {
 
 namespace {
 // Angular velocity lost per second, about two thirds of it: a limb still tumbles as it falls.
 constexpr float kFallenLimbAngularDrag = 1.0f;
+// Slower than this a limb only creeps or rocks in place.
+constexpr float kRestingSpeed = 0.1f;
+constexpr float kRestingSpin = 0.5f;
+// A limb counts as come to rest once it has stayed that slow this long. A corpse's legs stand
+// still for a moment while the body starts to topple over them, so no limb is held before the
+// whole body has had time to go down.
+constexpr float kRestingSeconds = 0.5f;
+constexpr float kLeastFallSeconds = 1.0f;
 
-void LetLimbFall(engine::Rigidbody& limb)
+struct FallingLimb {
+    engine::Ref<engine::Rigidbody> body;
+    float slowSince;
+};
+
+bool MovesSlowly(const engine::Rigidbody& limb)
 {
-    limb.SetIsKinematic(false);
-    limb.SetAngularDrag(kFallenLimbAngularDrag);
+    return glm::length(glm::vec3(limb.velocity())) < kRestingSpeed &&
+           glm::length(glm::vec3(limb.angularVelocity())) < kRestingSpin;
 }
 } // namespace
 
 engine::Routine FallAndSettle(std::vector<engine::Ref<engine::Rigidbody>> limbs)
 {
-    for (const engine::Ref<engine::Rigidbody>& limb : limbs)
-        if (limb) LetLimbFall(*limb);
-    co_await engine::Wait(kLimbSettleSeconds);
-    for (const engine::Ref<engine::Rigidbody>& limb : limbs)
-        if (limb) limb->SetIsKinematic(true);
+    const float fallStart = engine::Time::time();
+    std::vector<FallingLimb> falling;
+    for (const engine::Ref<engine::Rigidbody>& limb : limbs) {
+        if (!limb) continue;
+        limb->SetIsKinematic(false);
+        limb->SetAngularDrag(kFallenLimbAngularDrag);
+        falling.push_back({limb, fallStart});
+    }
+    while (!falling.empty() && engine::Time::time() - fallStart < kLimbSettleSeconds) {
+        co_await engine::FixedStep();
+        const float now = engine::Time::time();
+        std::erase_if(falling, [&](FallingLimb& limb) {
+            if (!limb.body) return true;
+            if (!MovesSlowly(*limb.body)) limb.slowSince = now;
+            const bool resting = now - limb.slowSince >= kRestingSeconds && now - fallStart >= kLeastFallSeconds;
+            if (resting) limb.body->SetIsKinematic(true);
+            return resting;
+        });
+    }
+    for (const FallingLimb& limb : falling)
+        if (limb.body) limb.body->SetIsKinematic(true);
 }
 
 } // namespace game

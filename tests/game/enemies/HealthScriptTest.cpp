@@ -306,5 +306,38 @@ TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
     EXPECT_EQ(glm::vec3(head->transform().position()), lying);
 }
 
+TEST_F(HealthScriptTest, AKilledAgentsLimbsAreHeldAsSoonAsTheyRestButNotBeforeTheBodyHadTimeToGoDown)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    Soldier soldier = MakeSoldier();
+    const auto addLimb = [&](const char* name, const glm::vec3& at) {
+        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
+        limb->transform().SetLocalPosition(at);
+        limb->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.2f, 0.3f});
+        auto* body = limb->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        soldier.health->rigidbodies.emplace_back(body);
+        return body;
+    };
+    // One limb starts lying still on the floor, like a leg the body has not yet toppled over;
+    // the other falls a metre first.
+    engine::Rigidbody* lying = addLimb("Lying", {3, 0.1f, 0});
+    engine::Rigidbody* falling = addLimb("Falling", {-3, 1.1f, 0});
+
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    runtime.RunFor(0.9f);
+    EXPECT_FALSE(lying->isKinematic()) << "the body may still topple over it";
+    EXPECT_FALSE(falling->isKinematic());
+    runtime.RunFor(1.6f);
+    EXPECT_TRUE(lying->isKinematic());
+    EXPECT_TRUE(falling->isKinematic()) << "at rest long before the longest settle";
+    const glm::vec3 heldAt = falling->transform().position();
+    EXPECT_NEAR(heldAt.y, 0.1f, 0.02f) << "lies on the floor";
+    runtime.RunFor(kLimbSettleSeconds);
+    EXPECT_EQ(glm::vec3(falling->transform().position()), heldAt);
+}
+
 } // namespace
 } // namespace game::testing
