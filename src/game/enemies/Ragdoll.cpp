@@ -18,6 +18,9 @@ constexpr float kRestingSpin = 0.5f;
 // whole body has had time to go down.
 constexpr float kRestingSeconds = 0.5f;
 constexpr float kLeastFallSeconds = 1.0f;
+// Once the body is down its limbs lose their spin fast, so that a round head rolls out in a moment
+// rather than on and on.
+constexpr float kDownLimbAngularDrag = 5.0f;
 
 struct FallingLimb {
     engine::Ref<engine::Rigidbody> body;
@@ -41,9 +44,15 @@ engine::Routine FallAndSettle(std::vector<engine::Ref<engine::Rigidbody>> limbs)
         limb->SetAngularDrag(kFallenLimbAngularDrag);
         falling.push_back({limb, fallStart});
     }
+    bool down = false;
     while (!falling.empty() && engine::Time::time() - fallStart < kLimbSettleSeconds) {
         co_await engine::FixedStep();
         const float now = engine::Time::time();
+        if (!down && now - fallStart >= kLeastFallSeconds) {
+            down = true;
+            for (const FallingLimb& limb : falling)
+                if (limb.body) limb.body->SetAngularDrag(kDownLimbAngularDrag);
+        }
         std::erase_if(falling, [&](FallingLimb& limb) {
             if (!limb.body) return true;
             if (!MovesSlowly(*limb.body)) limb.slowSince = now;

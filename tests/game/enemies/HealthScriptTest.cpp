@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/core/Time.h"
 #include "engine/data/JsonReader.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Rigidbody.h"
@@ -295,11 +296,16 @@ TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
     ASSERT_FALSE(body->isKinematic());
     body->SetVelocity({0, 0, 0.6f});
     body->SetAngularVelocity({4, 0, 0});
-    runtime.RunFor(kLimbSettleSeconds - 0.5f);
-    EXPECT_FALSE(body->isKinematic()) << "still falling and rolling";
-    EXPECT_LT(glm::length(glm::vec3(body->angularVelocity())), 2.0f) << "its spin dies down";
+    const float killedAt = engine::Time::time();
     runtime.RunFor(1.0f);
-    EXPECT_TRUE(body->isKinematic()) << "held where it came to lie";
+    EXPECT_FALSE(body->isKinematic()) << "still rolling";
+    float speedBeforeHeld = 0.0f;
+    while (!body->isKinematic() && engine::Time::time() - killedAt < kLimbSettleSeconds + 0.1f) {
+        speedBeforeHeld = glm::length(glm::vec3(body->velocity()));
+        runtime.Tick();
+    }
+    EXPECT_LT(engine::Time::time() - killedAt, kLimbSettleSeconds) << "its roll dies down before the longest settle";
+    EXPECT_LT(speedBeforeHeld, 0.1f) << "held once at rest, not stopped mid-roll";
     const glm::vec3 lying = head->transform().position();
     EXPECT_LT(lying.z, 2.0f);
     runtime.RunFor(5.0f);
