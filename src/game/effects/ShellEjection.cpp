@@ -17,10 +17,10 @@ namespace game {
 
 namespace {
 constexpr float kMaximumSpin = 100.0f;
-// Slower than this a shell on the ground only rocks, or rolls on by a hair's breadth about its
-// own axis, which its round mesh does not show.
-constexpr float kRestingSpeed = 0.05f;
-constexpr float kRestingSpin = 3.0f;
+// Slower than this a shell on the ground only creeps or rocks. Lying shells keep rolling slowly
+// about their own axis, which their round mesh does not show, so the spin allowed is high.
+constexpr float kRestingSpeed = 0.1f;
+constexpr float kRestingSpin = 20.0f;
 // A shell that has stayed that slow this long has come to rest.
 constexpr float kRestingSeconds = 0.2f;
 // Once it has hit something a shell loses its speed and spin fast, as brass on the ground does:
