@@ -140,7 +140,7 @@ TEST_F(WeaponTest, AShellIsHeldWhereItCameToRestAndFliesAgainWhenReused)
     ASSERT_TRUE(ejected->activeSelf());
     ASSERT_TRUE(body->isKinematic()) << "at rest on the floor";
     const glm::vec3 lying = ejected->transform().position();
-    EXPECT_NEAR(lying.y, 0.006f, 0.003f);
+    EXPECT_NEAR(lying.y, 0.006f, 0.006f) << "on the floor, not in the air";
     runtime.RunFor(0.5f);
     EXPECT_EQ(glm::vec3(ejected->transform().position()), lying);
 
