@@ -16,7 +16,7 @@ constexpr float kRestingSpin = 0.5f;
 // A limb counts as come to rest once it has stayed that slow this long. A corpse's legs stand
 // still for a moment while the body starts to topple over them, so no limb is held before the
 // whole body has had time to go down.
-constexpr float kRestingSeconds = 0.5f;
+constexpr float kRestingSeconds = 0.3f;
 constexpr float kLeastFallSeconds = 1.0f;
 // Once the body is down its limbs lose their spin fast, so that a round head rolls out in a moment
 // rather than on and on.
