@@ -1,6 +1,9 @@
 #include "game/enemies/Ragdoll.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -27,6 +30,24 @@ struct FallingLimb {
     float slowSince;
 };
 
+bool BoxesMeet(const engine::Bounds& a, const engine::Bounds& b)
+{
+    const glm::vec3 gap = glm::abs(glm::vec3(a.center) - glm::vec3(b.center)) - glm::vec3(a.extents) - glm::vec3(b.extents);
+    return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
+}
+
+// Limbs that meet where the body stood are the ones joined in life, and they overlap at the joint:
+// left to collide, each such pair would push apart and be solved every step of the fall. They
+// pass each other as a body's limbs do at a joint; limbs apart in life still pile onto each other.
+void LetJoinedLimbsOverlap(const std::vector<FallingLimb>& limbs)
+{
+    for (std::size_t a = 0; a < limbs.size(); ++a)
+        for (std::size_t b = a + 1; b < limbs.size(); ++b)
+            for (const engine::Collider* x : limbs[a].body->gameObject().GetComponents<engine::Collider>())
+                for (const engine::Collider* y : limbs[b].body->gameObject().GetComponents<engine::Collider>())
+                    if (BoxesMeet(x->bounds(), y->bounds())) engine::Physics::IgnoreCollision(*x, *y);
+}
+
 bool MovesSlowly(const engine::Rigidbody& limb)
 {
     return glm::length(glm::vec3(limb.velocity())) < kRestingSpeed &&
@@ -44,6 +65,7 @@ engine::Routine FallAndSettle(std::vector<engine::Ref<engine::Rigidbody>> limbs)
         limb->SetAngularDrag(kFallenLimbAngularDrag);
         falling.push_back({limb, fallStart});
     }
+    LetJoinedLimbsOverlap(falling);
     bool down = false;
     while (!falling.empty() && engine::Time::time() - fallStart < kLimbSettleSeconds) {
         co_await engine::FixedStep();

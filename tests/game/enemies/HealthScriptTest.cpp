@@ -345,5 +345,35 @@ TEST_F(HealthScriptTest, AKilledAgentsLimbsAreHeldAsSoonAsTheyRestButNotBeforeTh
     EXPECT_EQ(glm::vec3(falling->transform().position()), heldAt);
 }
 
+TEST_F(HealthScriptTest, AKilledAgentsJoinedLimbsPassEachOtherWhileLimbsApartStillPileUp)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    Soldier soldier = MakeSoldier();
+    const auto addLimb = [&](const char* name, const glm::vec3& at) {
+        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
+        limb->transform().SetLocalPosition(at);
+        limb->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.2f, 0.4f});
+        auto* body = limb->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        soldier.health->rigidbodies.emplace_back(body);
+        return body;
+    };
+    // An upper and a lower limb that overlap at their joint, lying on the floor.
+    engine::Rigidbody* upper = addLimb("Upper", {3, 0.1f, 0});
+    engine::Rigidbody* lower = addLimb("Lower", {3.3f, 0.1f, 0});
+    // A limb apart from the rest falls onto another one.
+    engine::Rigidbody* below = addLimb("Below", {-3, 0.1f, 0});
+    engine::Rigidbody* above = addLimb("Above", {-3, 1.0f, 0});
+
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    runtime.RunFor(1.0f);
+    EXPECT_NEAR(glm::vec3(upper->transform().position()).x, 3.0f, 0.01f) << "not shoved off its joint";
+    EXPECT_NEAR(glm::vec3(lower->transform().position()).x, 3.3f, 0.01f);
+    EXPECT_NEAR(glm::vec3(above->transform().position()).y, glm::vec3(below->transform().position()).y + 0.2f, 0.03f)
+        << "lies on the other limb";
+}
+
 } // namespace
 } // namespace game::testing
