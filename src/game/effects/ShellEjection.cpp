@@ -17,11 +17,31 @@ namespace game {
 
 namespace {
 constexpr float kMaximumSpin = 100.0f;
+// Slower than this a shell on the ground only creeps or rocks. Lying shells keep rolling slowly
+// about their own axis, which their round mesh does not show, so the spin allowed is high.
+constexpr float kRestingSpeed = 0.1f;
+constexpr float kRestingSpin = 20.0f;
+// A shell that has stayed that slow this long has come to rest.
+constexpr float kRestingSeconds = 0.2f;
+// Once it has hit something a shell loses its speed and spin fast, as brass on the ground does:
+// left to itself the little capsule would slide and roll on for seconds.
+constexpr float kLandedDrag = 2.0f;
+constexpr float kLandedAngularDrag = 4.0f;
+
+bool MovesSlowly(const engine::Rigidbody& shell)
+{
+    return glm::length(glm::vec3(shell.velocity())) < kRestingSpeed &&
+           glm::length(glm::vec3(shell.angularVelocity())) < kRestingSpin;
 }
+} // namespace
 
 void ShellEjection::Awake()
 {
     if (!RigidbodyComponent) RigidbodyComponent = GetComponent<engine::Rigidbody>();
+    if (const engine::Rigidbody* body = RigidbodyComponent.get()) {
+        flightDrag = body->drag();
+        flightAngularDrag = body->angularDrag();
+    }
 }
 
 void ShellEjection::OnEnable()
@@ -29,6 +49,9 @@ void ShellEjection::OnEnable()
     // A shell handed out again starts still; zeroing it later would also cancel the eject push
     // the weapon gives it right after spawning, which acts at once.
     if (engine::Rigidbody* body = RigidbodyComponent.get()) {
+        body->SetIsKinematic(false);
+        body->SetDrag(flightDrag);
+        body->SetAngularDrag(flightAngularDrag);
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
@@ -83,6 +106,7 @@ engine::Routine ShellEjection::FollowWeapon()
 void ShellEjection::Release()
 {
     parentState = false;
+    slowSince = engine::Time::time();
     PelObjectPool* pool = PelObjectPool::instance;
     transform().SetParent(pool ? &pool->transform() : nullptr);
     const FPSRigidBodyWalker* walker = FPSWalkerComponent.get();
@@ -96,12 +120,30 @@ void ShellEjection::Release()
 
 void ShellEjection::Update()
 {
-    if (engine::Time::time() <= shellRemovalTime) return;
+    if (engine::Time::time() <= shellRemovalTime) {
+        HoldOnceAtRest();
+        return;
+    }
     if (PelObjectPool* pool = PelObjectPool::instance) pool->RecyclePooledObj(shellPoolIndex, &gameObject());
+}
+
+void ShellEjection::HoldOnceAtRest()
+{
+    engine::Rigidbody* body = RigidbodyComponent.get();
+    if (parentState || !body || body->isKinematic()) return;
+    const float now = engine::Time::time();
+    if (!MovesSlowly(*body))
+        slowSince = now;
+    else if (now - slowSince >= kRestingSeconds)
+        body->SetIsKinematic(true);
 }
 
 void ShellEjection::OnCollisionEnter(const engine::Collision&)
 {
+    if (engine::Rigidbody* body = RigidbodyComponent.get()) {
+        body->SetDrag(kLandedDrag);
+        body->SetAngularDrag(kLandedAngularDrag);
+    }
     if (!soundState || shellSounds.empty()) return;
     soundState = false;
     const auto& clip = shellSounds[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(shellSounds.size())))];

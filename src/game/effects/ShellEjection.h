@@ -20,8 +20,9 @@ class PlayerWeapons;
 class WeaponBehavior;
 
 // An ejected shell: it rides with the weapon's eject point for a moment, so that it leaves the gun
-// where the player sees it, then flies free with a spin, clinks once on what it first touches, and
-// goes back to the pool after the weapon's shell duration.
+// where the player sees it, then flies free with a spin, clinks once on what it first touches and
+// soon stops, is held where it came to rest, and goes back to the pool after the weapon's shell
+// duration.
 class ShellEjection : public engine::Behaviour {
 public:
     engine::Ref<FPSPlayer> FPSPlayerComponent;
@@ -43,6 +44,11 @@ public:
     int shellDuration = 5;
     float startTime = 0.0f;
     float shellRemovalTime = 0.0f;
+    // Since when the free shell has moved slowly.
+    float slowSince = 0.0f;
+    // The body's own drags, which it flies with again each time the pool hands it out.
+    float flightDrag = 0.0f;
+    float flightAngularDrag = 0.0f;
     int shellPoolIndex = 0;
     bool dzAiming = false;
 
@@ -60,6 +66,9 @@ private:
     engine::Routine FollowWeapon();
     bool ReleaseDue() const;
     void Release();
+    // A shell that has come to rest lies where it is, held, until it goes back to the pool: a
+    // capsule lying on the ground would otherwise roll on for long and cost every physics step.
+    void HoldOnceAtRest();
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -99,6 +101,57 @@ TEST_F(WeaponTest, ShellsAreEjectedFromThePoolAndReturnAfterTheirDuration)
     EXPECT_FALSE(life->parentState) << "released from the weapon";
     runtime.RunFor(2.0f);
     EXPECT_FALSE(ejected->activeSelf());
+}
+
+// A shell that has come to rest on the floor is held where it lies until it goes back to the
+// pool; handed out again, it flies as a fresh shell does.
+TEST_F(WeaponTest, AShellIsHeldWhereItCameToRestAndFliesAgainWhenReused)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    engine::GameObject* shell = engine::GameObject::Create("Shell");
+    shell->SetActive(false);
+    auto* capsule = shell->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.006f);
+    capsule->SetHeight(0.03f);
+    shell->AddComponent<engine::Rigidbody>()->SetMass(0.02f);
+    shell->AddComponent<ShellEjection>();
+    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
+    pool->objRegistry.resize(kShellIndex + 1);
+    pool->objRegistry[kShellIndex].poolObject = shell;
+    pool->objRegistry[kShellIndex].poolSize = 1;
+    MakeWeapon(1, [](WeaponBehavior& w) {
+        w.muzzleFlash = engine::GameObject::Create("Flash", &w.transform())->AddComponent<engine::MeshRenderer>();
+        w.shellEjectPosition = &engine::GameObject::Create("Eject", &w.transform())->transform();
+        w.spawnShell = true;
+        w.shellRBPoolIndex = kShellIndex;
+        w.shellDuration = 4;
+        w.semiAuto = true;
+    });
+    Settle();
+    ASSERT_EQ(ShotsWhileHeld(2 * kFrame), 1);
+    HoldFire(false);
+    engine::GameObject* ejected = pool->objRegistry[kShellIndex].pooledObjs[0].get();
+    auto* body = ejected->GetComponent<engine::Rigidbody>();
+    runtime.RunFor(0.2f);
+    EXPECT_FALSE(body->isKinematic()) << "still flying";
+    runtime.RunFor(3.0f);
+    ASSERT_TRUE(ejected->activeSelf());
+    ASSERT_TRUE(body->isKinematic()) << "at rest on the floor";
+    const glm::vec3 lying = ejected->transform().position();
+    EXPECT_NEAR(lying.y, 0.006f, 0.006f) << "on the floor, not in the air";
+    runtime.RunFor(0.5f);
+    EXPECT_EQ(glm::vec3(ejected->transform().position()), lying);
+
+    runtime.RunFor(1.0f);
+    ASSERT_FALSE(ejected->activeSelf()) << "back in the pool";
+    ASSERT_EQ(ShotsWhileHeld(2 * kFrame), 1);
+    HoldFire(false);
+    ASSERT_TRUE(ejected->activeSelf());
+    EXPECT_FALSE(body->isKinematic());
+    runtime.RunFor(0.1f);
+    EXPECT_GT(glm::length(glm::vec3(body->velocity())), 0.0f) << "pushed out again";
 }
 
 // Shells are for the eye: the game's shell bounces off the world but never touches the player's

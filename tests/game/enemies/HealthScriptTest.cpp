@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/core/Time.h"
 #include "engine/data/JsonReader.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Rigidbody.h"
@@ -295,15 +296,83 @@ TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
     ASSERT_FALSE(body->isKinematic());
     body->SetVelocity({0, 0, 0.6f});
     body->SetAngularVelocity({4, 0, 0});
-    runtime.RunFor(kLimbSettleSeconds - 0.5f);
-    EXPECT_FALSE(body->isKinematic()) << "still falling and rolling";
-    EXPECT_LT(glm::length(glm::vec3(body->angularVelocity())), 2.0f) << "its spin dies down";
+    const float killedAt = engine::Time::time();
     runtime.RunFor(1.0f);
-    EXPECT_TRUE(body->isKinematic()) << "held where it came to lie";
+    EXPECT_FALSE(body->isKinematic()) << "still rolling";
+    float speedBeforeHeld = 0.0f;
+    while (!body->isKinematic() && engine::Time::time() - killedAt < kLimbSettleSeconds + 0.1f) {
+        speedBeforeHeld = glm::length(glm::vec3(body->velocity()));
+        runtime.Tick();
+    }
+    EXPECT_LT(engine::Time::time() - killedAt, kLimbSettleSeconds) << "its roll dies down before the longest settle";
+    EXPECT_LT(speedBeforeHeld, 0.1f) << "held once at rest, not stopped mid-roll";
     const glm::vec3 lying = head->transform().position();
     EXPECT_LT(lying.z, 2.0f);
     runtime.RunFor(5.0f);
     EXPECT_EQ(glm::vec3(head->transform().position()), lying);
+}
+
+TEST_F(HealthScriptTest, AKilledAgentsLimbsAreHeldAsSoonAsTheyRestButNotBeforeTheBodyHadTimeToGoDown)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    Soldier soldier = MakeSoldier();
+    const auto addLimb = [&](const char* name, const glm::vec3& at) {
+        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
+        limb->transform().SetLocalPosition(at);
+        limb->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.2f, 0.3f});
+        auto* body = limb->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        soldier.health->rigidbodies.emplace_back(body);
+        return body;
+    };
+    // One limb starts lying still on the floor, like a leg the body has not yet toppled over;
+    // the other falls a metre first.
+    engine::Rigidbody* lying = addLimb("Lying", {3, 0.1f, 0});
+    engine::Rigidbody* falling = addLimb("Falling", {-3, 1.1f, 0});
+
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    runtime.RunFor(0.9f);
+    EXPECT_FALSE(lying->isKinematic()) << "the body may still topple over it";
+    EXPECT_FALSE(falling->isKinematic());
+    runtime.RunFor(1.6f);
+    EXPECT_TRUE(lying->isKinematic());
+    EXPECT_TRUE(falling->isKinematic()) << "at rest long before the longest settle";
+    const glm::vec3 heldAt = falling->transform().position();
+    EXPECT_NEAR(heldAt.y, 0.1f, 0.02f) << "lies on the floor";
+    runtime.RunFor(kLimbSettleSeconds);
+    EXPECT_EQ(glm::vec3(falling->transform().position()), heldAt);
+}
+
+TEST_F(HealthScriptTest, AKilledAgentsJoinedLimbsPassEachOtherWhileLimbsApartStillPileUp)
+{
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    Soldier soldier = MakeSoldier();
+    const auto addLimb = [&](const char* name, const glm::vec3& at) {
+        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
+        limb->transform().SetLocalPosition(at);
+        limb->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.2f, 0.4f});
+        auto* body = limb->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        soldier.health->rigidbodies.emplace_back(body);
+        return body;
+    };
+    // An upper and a lower limb that overlap at their joint, lying on the floor.
+    engine::Rigidbody* upper = addLimb("Upper", {3, 0.1f, 0});
+    engine::Rigidbody* lower = addLimb("Lower", {3.3f, 0.1f, 0});
+    // A limb apart from the rest falls onto another one.
+    engine::Rigidbody* below = addLimb("Below", {-3, 0.1f, 0});
+    engine::Rigidbody* above = addLimb("Above", {-3, 1.0f, 0});
+
+    soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
+    runtime.RunFor(1.0f);
+    EXPECT_NEAR(glm::vec3(upper->transform().position()).x, 3.0f, 0.01f) << "not shoved off its joint";
+    EXPECT_NEAR(glm::vec3(lower->transform().position()).x, 3.3f, 0.01f);
+    EXPECT_NEAR(glm::vec3(above->transform().position()).y, glm::vec3(below->transform().position()).y + 0.2f, 0.03f)
+        << "lies on the other limb";
 }
 
 } // namespace
