@@ -154,6 +154,35 @@ TEST_F(WeaponTest, AShellIsHeldWhereItCameToRestAndFliesAgainWhenReused)
     EXPECT_GT(glm::length(glm::vec3(body->velocity())), 0.0f) << "pushed out again";
 }
 
+// The weapons' eject push is made for the game's shell: it leaves the gun at a few metres a second
+// and drops beside the player, instead of flying metres high across the room.
+TEST_F(WeaponTest, TheGamesShellLeavesTheGunAtAFewMetresASecond)
+{
+    const std::filesystem::path previousRoot = engine::Resources::root();
+    engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+    const engine::Prefab prefab = engine::Resources::LoadPrefab("Templates/Effects/Shell");
+    engine::GameObject* shell = prefab ? engine::Instantiate(prefab) : nullptr;
+    engine::Resources::SetRoot(previousRoot);
+    ASSERT_TRUE(shell);
+    shell->SetActive(false);
+    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
+    pool->objRegistry.resize(kShellIndex + 1);
+    pool->objRegistry[kShellIndex].poolObject = shell;
+    pool->objRegistry[kShellIndex].poolSize = 1;
+    MakeWeapon(1, [](WeaponBehavior& w) {
+        w.shellEjectPosition = &engine::GameObject::Create("Eject", &w.transform())->transform();
+        w.spawnShell = true;
+        w.shellRBPoolIndex = kShellIndex;
+        w.semiAuto = true;
+    });
+    Settle();
+    ASSERT_EQ(ShotsWhileHeld(kFrame), 1);
+    const engine::GameObject* ejected = pool->objRegistry[kShellIndex].pooledObjs[0].get();
+    const float speed = glm::length(glm::vec3(ejected->GetComponent<engine::Rigidbody>()->velocity()));
+    EXPECT_GT(speed, 1.0f);
+    EXPECT_LT(speed, 5.0f);
+}
+
 // Shells are for the eye: the game's shell bounces off the world but never touches the player's
 // body or hit volume (it would shove the player and sway the match) nor other shells.
 TEST_F(WeaponTest, TheGamesShellsNeverTouchThePlayerOrEachOther)
