@@ -13,7 +13,33 @@
 namespace game::testing {
 namespace {
 
-using HealthScriptTest = EnemyScene;
+class HealthScriptTest : public EnemyScene {
+protected:
+    static void AddFloor()
+    {
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    }
+
+    // Makes `limb` one of the soldier's ragdoll limbs: a kinematic body until the soldier dies.
+    static engine::Rigidbody* JoinRagdoll(const Soldier& soldier, engine::GameObject& limb)
+    {
+        auto* body = limb.AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        soldier.health->rigidbodies.emplace_back(body);
+        return body;
+    }
+
+    static engine::Rigidbody* AddBoxLimb(const Soldier& soldier, const char* name, const glm::vec3& at,
+                                         const glm::vec3& size)
+    {
+        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
+        limb->transform().SetLocalPosition(at);
+        limb->AddComponent<engine::BoxCollider>()->SetSize(size);
+        return JoinRagdoll(soldier, *limb);
+    }
+};
 
 TEST_F(HealthScriptTest, ShieldsEitherAbsorbFirstOrDrainAlongsideHealth)
 {
@@ -281,16 +307,12 @@ TEST_F(HealthScriptTest, ABodyKilledWhileReelingNoLongerTurnsToItsTarget)
 
 TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
 {
-    engine::GameObject* floor = engine::GameObject::Create("Floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    AddFloor();
     Soldier soldier = MakeSoldier();
     engine::GameObject* head = engine::GameObject::Create("Round Head", &soldier.root->transform());
     head->transform().SetLocalPosition({3, 0.15f, 0});
     head->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
-    auto* body = head->AddComponent<engine::Rigidbody>();
-    body->SetIsKinematic(true);
-    soldier.health->rigidbodies.emplace_back(body);
+    engine::Rigidbody* body = JoinRagdoll(soldier, *head);
 
     soldier.chest->Damage(500.0f, 0, KillType::ShotGun);
     ASSERT_FALSE(body->isKinematic());
@@ -314,18 +336,10 @@ TEST_F(HealthScriptTest, AKilledAgentsRoundLimbRollsToRestAndIsHeldWhereItLies)
 
 TEST_F(HealthScriptTest, AKilledAgentsLimbsAreHeldAsSoonAsTheyRestButNotBeforeTheBodyHadTimeToGoDown)
 {
-    engine::GameObject* floor = engine::GameObject::Create("Floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    AddFloor();
     Soldier soldier = MakeSoldier();
     const auto addLimb = [&](const char* name, const glm::vec3& at) {
-        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
-        limb->transform().SetLocalPosition(at);
-        limb->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.2f, 0.3f});
-        auto* body = limb->AddComponent<engine::Rigidbody>();
-        body->SetIsKinematic(true);
-        soldier.health->rigidbodies.emplace_back(body);
-        return body;
+        return AddBoxLimb(soldier, name, at, {0.3f, 0.2f, 0.3f});
     };
     // One limb starts lying still on the floor, like a leg the body has not yet toppled over;
     // the other falls a metre first.
@@ -347,18 +361,10 @@ TEST_F(HealthScriptTest, AKilledAgentsLimbsAreHeldAsSoonAsTheyRestButNotBeforeTh
 
 TEST_F(HealthScriptTest, AKilledAgentsJoinedLimbsPassEachOtherWhileLimbsApartStillPileUp)
 {
-    engine::GameObject* floor = engine::GameObject::Create("Floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    AddFloor();
     Soldier soldier = MakeSoldier();
     const auto addLimb = [&](const char* name, const glm::vec3& at) {
-        engine::GameObject* limb = engine::GameObject::Create(name, &soldier.root->transform());
-        limb->transform().SetLocalPosition(at);
-        limb->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.2f, 0.4f});
-        auto* body = limb->AddComponent<engine::Rigidbody>();
-        body->SetIsKinematic(true);
-        soldier.health->rigidbodies.emplace_back(body);
-        return body;
+        return AddBoxLimb(soldier, name, at, {0.4f, 0.2f, 0.4f});
     };
     // An upper and a lower limb that overlap at their joint, lying on the floor.
     engine::Rigidbody* upper = addLimb("Upper", {3, 0.1f, 0});
