@@ -19,6 +19,16 @@ namespace {
 
 constexpr int kShellIndex = 3;
 
+// A pool that hands out copies of `shell` at the weapons' shell index.
+PelObjectPool* ShellPool(engine::GameObject* shell, int size)
+{
+    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
+    pool->objRegistry.resize(kShellIndex + 1);
+    pool->objRegistry[kShellIndex].poolObject = shell;
+    pool->objRegistry[kShellIndex].poolSize = size;
+    return pool;
+}
+
 engine::ParticleSystem* Smoke(engine::Transform& parent, const char* name)
 {
     engine::GameObject* object = engine::GameObject::Create(name, &parent);
@@ -73,10 +83,7 @@ TEST_F(WeaponTest, ShellsAreEjectedFromThePoolAndReturnAfterTheirDuration)
     shell->AddComponent<engine::SphereCollider>()->SetRadius(0.01f);
     shell->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
     shell->AddComponent<ShellEjection>();
-    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
-    pool->objRegistry.resize(kShellIndex + 1);
-    pool->objRegistry[kShellIndex].poolObject = shell;
-    pool->objRegistry[kShellIndex].poolSize = 2;
+    PelObjectPool* pool = ShellPool(shell, 2);
     MakeWeapon(1, [](WeaponBehavior& w) {
         w.muzzleFlash = engine::GameObject::Create("Flash", &w.transform())->AddComponent<engine::MeshRenderer>();
         engine::GameObject* eject = engine::GameObject::Create("Eject", &w.transform());
@@ -117,10 +124,7 @@ TEST_F(WeaponTest, AShellIsHeldWhereItCameToRestAndFliesAgainWhenReused)
     capsule->SetHeight(0.03f);
     shell->AddComponent<engine::Rigidbody>()->SetMass(0.02f);
     shell->AddComponent<ShellEjection>();
-    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
-    pool->objRegistry.resize(kShellIndex + 1);
-    pool->objRegistry[kShellIndex].poolObject = shell;
-    pool->objRegistry[kShellIndex].poolSize = 1;
+    PelObjectPool* pool = ShellPool(shell, 1);
     MakeWeapon(1, [](WeaponBehavior& w) {
         w.muzzleFlash = engine::GameObject::Create("Flash", &w.transform())->AddComponent<engine::MeshRenderer>();
         w.shellEjectPosition = &engine::GameObject::Create("Eject", &w.transform())->transform();
@@ -165,10 +169,7 @@ TEST_F(WeaponTest, TheGamesShellLeavesTheGunAtAFewMetresASecond)
     engine::Resources::SetRoot(previousRoot);
     ASSERT_TRUE(shell);
     shell->SetActive(false);
-    auto* pool = engine::GameObject::Create("Pool")->AddComponent<PelObjectPool>();
-    pool->objRegistry.resize(kShellIndex + 1);
-    pool->objRegistry[kShellIndex].poolObject = shell;
-    pool->objRegistry[kShellIndex].poolSize = 1;
+    PelObjectPool* pool = ShellPool(shell, 1);
     MakeWeapon(1, [](WeaponBehavior& w) {
         w.shellEjectPosition = &engine::GameObject::Create("Eject", &w.transform())->transform();
         w.spawnShell = true;
