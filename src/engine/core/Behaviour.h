@@ -45,12 +45,14 @@ public:
     virtual void LateUpdate() { passesLeftOut_ |= kLateUpdatePass; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
+    // The empty contact callbacks note themselves the same way, and the physics world delivers
+    // only the ones a behaviour has.
+    virtual void OnTriggerEnter(Collider&) { contactCallbacksLeftOut_ |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider&) { contactCallbacksLeftOut_ |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider&) { contactCallbacksLeftOut_ |= kTriggerExit; }
+    virtual void OnCollisionEnter(const Collision&) { contactCallbacksLeftOut_ |= kCollisionEnter; }
+    virtual void OnCollisionStay(const Collision&) { contactCallbacksLeftOut_ |= kCollisionStay; }
+    virtual void OnCollisionExit(const Collision&) { contactCallbacksLeftOut_ |= kCollisionExit; }
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
 
@@ -58,10 +60,21 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class Component;
+    friend class PhysicsWorld;
 
     enum Pass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+    // Enter, stay and exit in that order, triggers first.
+    enum ContactCallback : std::uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+    };
 
     std::uint8_t passesLeftOut_ = 0;
+    std::uint8_t contactCallbacksLeftOut_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -1075,9 +1075,8 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime)
     SyncBeforeStep(fixedDeltaTime);
     world_->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     WriteBackAfterStep();
-    Contacts current;
-    CollectContacts(current);
-    DeliverContacts(std::move(current));
+    CollectContacts(stepPairs_);
+    DeliverContacts(stepPairs_);
 }
 
 void PhysicsWorld::AnimateStep(float, float)
@@ -1112,10 +1111,9 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene)
 
 void PhysicsWorld::CollectContacts(Contacts& current)
 {
+    parts_.clear();
+    partPoints_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
-    // Rarely more pairs than manifolds. Growing would copy every pair: glm's vectors make their
-    // moves possibly throwing, which vectors of them answer by copying.
-    current.reserve(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* object0 = manifold->getBody0();
@@ -1124,7 +1122,7 @@ void PhysicsWorld::CollectContacts(Contacts& current)
         const bool trigger = IsTriggerObject(object0) || IsTriggerObject(object1);
         const bool judgeChildren = trigger && (IsBodyObject(object0) || IsBodyObject(object1));
         // The points of one manifold nearly always belong to one pair of colliders.
-        Contact* contact = nullptr;
+        ContactPart* part = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
@@ -1134,79 +1132,80 @@ void PhysicsWorld::CollectContacts(Contacts& current)
             if (judgeChildren && !EntriesCollide(*entry0, *entry1)) continue;
             // Pairs are kept from the side of the collider with the lower instance id.
             const bool flip = entry0->collider->GetInstanceID() > entry1->collider->GetInstanceID();
-            ColliderEntry* a = flip ? entry1 : entry0;
-            ColliderEntry* b = flip ? entry0 : entry1;
+            const ColliderEntry* a = flip ? entry1 : entry0;
+            const ColliderEntry* b = flip ? entry0 : entry1;
             const PairKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
-            if (!contact || current.back().first != key) {
-                current.emplace_back(key, Contact{});
-                contact = &current.back().second;
-                contact->a = a->collider;
-                contact->b = b->collider;
+            if (!part || part->key != key) {
                 const glm::vec3 velocityA = a->body ? a->body->velocityBeforeStep : glm::vec3(0.0f);
                 const glm::vec3 velocityB = b->body ? b->body->velocityBeforeStep : glm::vec3(0.0f);
-                contact->relativeVelocity = velocityB - velocityA;
+                part = &parts_.emplace_back(ContactPart{key, a, b, static_cast<std::uint32_t>(partPoints_.size()), 0,
+                                                        glm::vec3(0.0f), velocityB - velocityA});
             }
             if (trigger) continue;
             // Bullet's normal points from object1 towards object0.
             const glm::vec3 normalTowardsA = ToGlm(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
-            ContactPoint contactPoint;
+            ContactPoint& contactPoint = partPoints_.emplace_back();
             contactPoint.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             contactPoint.normal = normalTowardsA;
             contactPoint.separation = point.getDistance();
             contactPoint.thisCollider = a->collider;
             contactPoint.otherCollider = b->collider;
-            contact->points.push_back(contactPoint);
-            contact->impulse += normalTowardsA * point.getAppliedImpulse();
+            ++part->pointCount;
+            part->impulse += normalTowardsA * point.getAppliedImpulse();
         }
     }
     // In key order, with the parts of a pair that came from several manifolds joined in theirs.
-    std::stable_sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        if (kept > 0 && current[kept - 1].first == current[i].first) {
-            Contact& into = current[kept - 1].second;
-            Contact& from = current[i].second;
-            into.points.insert(into.points.end(), from.points.begin(), from.points.end());
-            into.impulse += from.impulse;
-            continue;
+    partOrder_.resize(parts_.size());
+    for (std::uint32_t i = 0; i < partOrder_.size(); ++i) partOrder_[i] = i;
+    std::sort(partOrder_.begin(), partOrder_.end(), [this](std::uint32_t x, std::uint32_t y) {
+        const PairKey& keyX = parts_[x].key;
+        const PairKey& keyY = parts_[y].key;
+        return keyX < keyY || (keyX == keyY && x < y);
+    });
+    current.clear();
+    contactPoints_.clear();
+    for (const std::uint32_t index : partOrder_) {
+        const ContactPart& part = parts_[index];
+        if (current.empty() || current.back().first != part.key) {
+            Contact contact;
+            contact.a = part.a->collider;
+            contact.b = part.b->collider;
+            contact.firstPoint = static_cast<std::uint32_t>(contactPoints_.size());
+            contact.relativeVelocity = part.relativeVelocity;
+            current.emplace_back(part.key, std::move(contact));
         }
-        if (kept != i) current[kept] = std::move(current[i]);
-        ++kept;
+        Contact& contact = current.back().second;
+        const auto first = partPoints_.begin() + part.firstPoint;
+        contactPoints_.insert(contactPoints_.end(), first, first + part.pointCount);
+        contact.pointCount += part.pointCount;
+        contact.impulse += part.impulse;
     }
-    current.erase(current.begin() + static_cast<std::ptrdiff_t>(kept), current.end());
 }
 
-void PhysicsWorld::DeliverContacts(Contacts current)
+void PhysicsWorld::DeliverContacts(Contacts& current)
 {
     // Both lists are in key order: one walk tells the pairs that ended, began and went on.
     Contacts exits;
-    std::vector<std::pair<PairKey, Phase>> ongoing;
-    ongoing.reserve(current.size());
-    // The points go out with this step's deliveries; the pairs kept for the next step need none
-    // (an exit carries no points).
-    std::vector<std::vector<ContactPoint>> points;
-    points.reserve(current.size());
+    ongoing_.clear();
     auto before = pairs_.begin();
-    for (auto& [key, contact] : current) {
+    for (const auto& [key, contact] : current) {
         for (; before != pairs_.end() && before->first < key; ++before) exits.push_back(std::move(*before));
         const bool stays = before != pairs_.end() && before->first == key;
         if (stays) ++before;
-        ongoing.emplace_back(key, stays ? Phase::Stay : Phase::Enter);
-        points.push_back(std::move(contact.points));
-        contact.points.clear();
+        ongoing_.emplace_back(key, stays ? Phase::Stay : Phase::Enter);
     }
     for (; before != pairs_.end(); ++before) exits.push_back(std::move(*before));
-    pairs_ = std::move(current);
+    // The old list's storage takes the next step's pairs.
+    std::swap(pairs_, current);
 
-    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
+    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
     // A callback may have ended a pair (disabling or destroying a collider); it got its exit then.
-    for (std::size_t i = 0; i < ongoing.size(); ++i) {
-        const auto& [key, phase] = ongoing[i];
+    for (const auto& [key, phase] : ongoing_) {
         const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                                             [](const auto& pair, const PairKey& k) { return pair.first < k; });
         if (found == pairs_.end() || found->first != key) continue;
-        Contact contact{found->second.a, found->second.b, std::move(points[i]), found->second.impulse,
-                        found->second.relativeVelocity};
+        // A copy: callbacks ending pairs leave it alone.
+        const Contact contact = found->second;
         Deliver(phase, key, contact);
     }
 }
@@ -1220,33 +1219,26 @@ void PhysicsWorld::DeliverExitsOf(const Collider& collider)
         if (involves(pair)) exits.push_back(std::move(pair));
     // The keys of the pairs moved out are still there to find them by.
     std::erase_if(pairs_, involves);
-    for (auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
-}
-
-namespace {
-
-// The objects that hear about a collider's contacts: its own, and its rigid body's when that is
-// another (the parent of a compound body).
-std::vector<Ref<Behaviour>> Receivers(Collider& collider)
-{
-    const GameObject& own = collider.gameObject();
-    const Rigidbody* rigidbody = collider.attachedRigidbody();
-    const GameObject* bodyObject = rigidbody && &rigidbody->gameObject() != &own ? &rigidbody->gameObject() : nullptr;
-    std::vector<Ref<Behaviour>> receivers;
-    receivers.reserve(own.components().size() + (bodyObject ? bodyObject->components().size() : 0));
-    const auto addFrom = [&](const GameObject& object) {
-        for (const auto& component : object.components())
-            if (Behaviour* behaviour = component->AsBehaviour()) receivers.emplace_back(behaviour);
-    };
-    addFrom(own);
-    if (bodyObject) addFrom(*bodyObject);
-    return receivers;
+    for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 
 template <class Call>
-void Send(Collider& receiver, const char* callbackName, const Call& call)
+void PhysicsWorld::Send(Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call)
 {
-    for (const Ref<Behaviour>& behaviour : Receivers(receiver)) {
+    const GameObject& own = receiver.gameObject();
+    const Rigidbody* rigidbody = receiver.attachedRigidbody();
+    const GameObject* bodyObject = rigidbody && &rigidbody->gameObject() != &own ? &rigidbody->gameObject() : nullptr;
+    // Callbacks may add, remove or destroy components: the calls go to the listeners found now,
+    // each still there when its turn comes.
+    std::vector<Ref<Behaviour>> listeners;
+    const auto addFrom = [&](const GameObject& object) {
+        for (const auto& component : object.components())
+            if (Behaviour* behaviour = component->AsBehaviour(); behaviour && !(behaviour->contactCallbacksLeftOut_ & callback))
+                listeners.emplace_back(behaviour);
+    };
+    addFrom(own);
+    if (bodyObject) addFrom(*bodyObject);
+    for (const Ref<Behaviour>& behaviour : listeners) {
         if (!behaviour) continue;
         try {
             call(*behaviour);
@@ -1256,15 +1248,15 @@ void Send(Collider& receiver, const char* callbackName, const Call& call)
     }
 }
 
-Collision CollisionFor(const Collider& other, std::vector<ContactPoint> points, const glm::vec3& relativeVelocity,
-                       const glm::vec3& impulse)
+namespace {
+
+Collision CollisionFor(const Collider& other, const glm::vec3& relativeVelocity, const glm::vec3& impulse)
 {
     Collision collision;
     collision.collider = const_cast<Collider*>(&other);
     collision.rigidbody = other.attachedRigidbody();
     collision.gameObject = &other.gameObject();
     collision.transform = &other.transform();
-    collision.contacts = std::move(points);
     collision.relativeVelocity = relativeVelocity;
     collision.impulse = impulse;
     return collision;
@@ -1272,48 +1264,60 @@ Collision CollisionFor(const Collider& other, std::vector<ContactPoint> points, 
 
 } // namespace
 
-void PhysicsWorld::Deliver(Phase phase, const PairKey& key, Contact& contact)
+void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& contact)
 {
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     const auto index = static_cast<std::size_t>(phase);
-    // The contact is the caller's own copy: callbacks ending pairs leave it alone.
     const Ref<Collider>& a = contact.a;
     const Ref<Collider>& b = contact.b;
     if (!a || !b) return;
 
     if (key.trigger) {
+        const auto callback = static_cast<std::uint8_t>(Behaviour::kTriggerEnter << index);
         const auto send = [phase](Behaviour& behaviour, Collider& other) {
             if (phase == Phase::Enter) behaviour.OnTriggerEnter(other);
             else if (phase == Phase::Stay) behaviour.OnTriggerStay(other);
             else behaviour.OnTriggerExit(other);
         };
-        Send(*a, kTriggerNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, *b); });
-        if (a && b) Send(*b, kTriggerNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, *a); });
+        Send(*a, callback, kTriggerNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, *b); });
+        if (a && b) Send(*b, callback, kTriggerNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, *a); });
         return;
     }
 
+    const auto callback = static_cast<std::uint8_t>(Behaviour::kCollisionEnter << index);
     const auto send = [phase](Behaviour& behaviour, const Collision& collision) {
         if (phase == Phase::Enter) behaviour.OnCollisionEnter(collision);
         else if (phase == Phase::Stay) behaviour.OnCollisionStay(collision);
         else behaviour.OnCollisionExit(collision);
     };
-    const bool exiting = phase == Phase::Exit;
-    std::vector<ContactPoint> pointsForA, pointsForB;
-    if (!exiting) {
-        pointsForB.reserve(contact.points.size());
-        for (ContactPoint point : contact.points) {
-            point.normal = -point.normal;
-            std::swap(point.thisCollider, point.otherCollider);
-            pointsForB.push_back(point);
+    // An exit carries no points. The collisions are made when the first listener of a side asks.
+    const std::size_t pointCount = phase == Phase::Exit ? 0 : contact.pointCount;
+    const auto points = contactPoints_.begin() + contact.firstPoint;
+    std::optional<Collision> forA;
+    Send(*a, callback, kCollisionNames[index], [&](Behaviour& behaviour) {
+        if (!b) return;
+        if (!forA) {
+            forA = CollisionFor(*b, contact.relativeVelocity, contact.impulse);
+            forA->contacts.assign(points, points + pointCount);
         }
-        pointsForA = std::move(contact.points);
-    }
-    const Collision forA = CollisionFor(*b, std::move(pointsForA), contact.relativeVelocity, contact.impulse);
-    Send(*a, kCollisionNames[index], [&](Behaviour& behaviour) { if (b) send(behaviour, forA); });
+        send(behaviour, *forA);
+    });
     if (!a || !b) return;
-    const Collision forB = CollisionFor(*a, std::move(pointsForB), -contact.relativeVelocity, -contact.impulse);
-    Send(*b, kCollisionNames[index], [&](Behaviour& behaviour) { if (a) send(behaviour, forB); });
+    std::optional<Collision> forB;
+    Send(*b, callback, kCollisionNames[index], [&](Behaviour& behaviour) {
+        if (!a) return;
+        if (!forB) {
+            forB = CollisionFor(*a, -contact.relativeVelocity, -contact.impulse);
+            forB->contacts.reserve(pointCount);
+            for (auto point = points; point != points + pointCount; ++point) {
+                ContactPoint& seenByB = forB->contacts.emplace_back(*point);
+                seenByB.normal = -seenByB.normal;
+                std::swap(seenByB.thisCollider, seenByB.otherCollider);
+            }
+        }
+        send(behaviour, *forB);
+    });
 }
 
 // ---- queries

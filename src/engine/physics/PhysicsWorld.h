@@ -94,15 +94,27 @@ private:
         bool trigger;
         auto operator<=>(const PairKey&) const = default;
     };
-    // A touching pair as seen from collider a (the one with the lower instance id).
+    // A touching pair as seen from collider a (the one with the lower instance id). Its points,
+    // from a's side, are a run of contactPoints_ for the step that found it.
     struct Contact {
         Ref<Collider> a, b;
-        std::vector<ContactPoint> points;
+        std::uint32_t firstPoint = 0;
+        std::uint32_t pointCount = 0;
         glm::vec3 impulse{0.0f};
         glm::vec3 relativeVelocity{0.0f};
     };
     // Touching pairs in key order.
     using Contacts = std::vector<std::pair<PairKey, Contact>>;
+    // The touching points of one manifold that belong to one pair, as the step's walk finds them.
+    struct ContactPart {
+        PairKey key;
+        const ColliderEntry* a;
+        const ColliderEntry* b;
+        std::uint32_t firstPoint;
+        std::uint32_t pointCount;
+        glm::vec3 impulse;
+        glm::vec3 relativeVelocity;
+    };
     enum class Phase { Enter, Stay, Exit };
 
     bool LayersCollide(int a, int b) const { return (layerMatrix_[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
@@ -127,9 +139,13 @@ private:
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
     void CollectContacts(Contacts& current);
-    void DeliverContacts(Contacts current);
+    void DeliverContacts(Contacts& current);
     void DeliverExitsOf(const Collider& collider);
-    void Deliver(Phase phase, const PairKey& key, Contact& contact);
+    void Deliver(Phase phase, const PairKey& key, const Contact& contact);
+    // Calls `call` on each behaviour of the collider's object, and of its body's object when that
+    // is another, that has the contact callback (one of Behaviour's contact callback bits).
+    template <class Call>
+    static void Send(Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -141,6 +157,14 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     Contacts pairs_;
+    // Reused from step to step: this step's pairs, their parts and points in the order found, the
+    // parts in key order, and the points in pair order.
+    Contacts stepPairs_;
+    std::vector<ContactPart> parts_;
+    std::vector<ContactPoint> partPoints_;
+    std::vector<std::uint32_t> partOrder_;
+    std::vector<ContactPoint> contactPoints_;
+    std::vector<std::pair<PairKey, Phase>> ongoing_;
     std::set<std::pair<std::int64_t, std::int64_t>> ignoredPairs_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

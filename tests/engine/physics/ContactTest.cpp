@@ -131,6 +131,63 @@ TEST_F(ContactTest, ACollisionReportsContactsImpulseAndRelativeVelocityFromEachS
     EXPECT_TRUE(crateSide->collisions.back().contacts.empty());
 }
 
+class Quiet : public Behaviour {};
+
+// Hears only the stays of its collisions.
+class StayListener : public Behaviour {
+public:
+    std::vector<Collision> stays;
+    void OnCollisionStay(const Collision& collision) override { stays.push_back(collision); }
+};
+
+// On its first collision, gives the other side's object a recorder of its own.
+class RecorderGiver : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnCollisionEnter(const Collision& collision) override
+    {
+        if (given) return;
+        given = true;
+        collision.gameObject->AddComponent<Recorder>()->log = log;
+    }
+
+private:
+    bool given = false;
+};
+
+TEST_F(ContactTest, EachSideHearsOnlyTheCallbacksItHasWithItsOwnViewOfTheContacts)
+{
+    BoxCollider* ground = MakeBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    BoxCollider* crate = MakeBox("Crate", {0, 0.6f, 0});
+    AddBody(*crate);
+    // A behaviour without contact callbacks on the ground's side, the only listener on the crate's.
+    ground->gameObject().AddComponent<Quiet>();
+    auto* crateSide = crate->gameObject().AddComponent<StayListener>();
+    Steps(20);
+    ASSERT_FALSE(crateSide->stays.empty());
+    for (const Collision& stay : {crateSide->stays.front(), crateSide->stays.back()}) {
+        EXPECT_EQ(stay.collider, ground);
+        ASSERT_FALSE(stay.contacts.empty());
+        for (const ContactPoint& contact : stay.contacts) {
+            EXPECT_NEAR(contact.normal.y, 1.0f, 1e-3f);
+            EXPECT_EQ(contact.thisCollider, crate);
+            EXPECT_EQ(contact.otherCollider, ground);
+        }
+    }
+}
+
+TEST_F(ContactTest, ABehaviourAddedByTheOtherSidesCallbackHearsTheSameContact)
+{
+    BoxCollider* ground = MakeBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    BoxCollider* crate = MakeBox("Crate", {0, 0.6f, 0});
+    AddBody(*crate);
+    ground->gameObject().AddComponent<RecorderGiver>()->log = &log;
+    Steps(20);
+    const Lines lines = Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"Crate CollisionEnter Ground", "Crate CollisionStay Ground"}));
+}
+
 TEST_F(ContactTest, ACollisionNeedsAMovingBodyWhileATriggerNeedsNone)
 {
     BoxCollider* wall = MakeBox("Wall", {0, 0, 0});
