@@ -1204,9 +1204,7 @@ void PhysicsWorld::DeliverContacts(Contacts& current)
         const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                                             [](const auto& pair, const PairKey& k) { return pair.first < k; });
         if (found == pairs_.end() || found->first != key) continue;
-        // A copy: callbacks ending pairs leave it alone.
-        const Contact contact = found->second;
-        Deliver(phase, key, contact);
+        Deliver(phase, key, found->second);
     }
 }
 
@@ -1222,22 +1220,40 @@ void PhysicsWorld::DeliverExitsOf(const Collider& collider)
     for (const auto& [key, contact] : exits) Deliver(Phase::Exit, key, contact);
 }
 
-template <class Call>
-void PhysicsWorld::Send(Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call)
+template <class Visit>
+void PhysicsWorld::ForEachListener(const Collider& collider, std::uint8_t callback, const Visit& visit)
 {
-    const GameObject& own = receiver.gameObject();
-    const Rigidbody* rigidbody = receiver.attachedRigidbody();
-    const GameObject* bodyObject = rigidbody && &rigidbody->gameObject() != &own ? &rigidbody->gameObject() : nullptr;
+    const GameObject& own = collider.gameObject();
+    const auto visitOn = [&](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            Behaviour* behaviour = component->AsBehaviour();
+            if (behaviour && !(behaviour->contactCallbacksLeftOut_ & callback) && !visit(*behaviour)) return false;
+        }
+        return true;
+    };
+    if (!visitOn(own)) return;
+    const Rigidbody* rigidbody = collider.attachedRigidbody();
+    if (rigidbody && &rigidbody->gameObject() != &own) visitOn(rigidbody->gameObject());
+}
+
+bool PhysicsWorld::HasListener(const Collider& collider, std::uint8_t callback)
+{
+    bool found = false;
+    ForEachListener(collider, callback, [&](Behaviour&) { return !(found = true); });
+    return found;
+}
+
+template <class Call>
+void PhysicsWorld::Send(const Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call)
+{
     // Callbacks may add, remove or destroy components: the calls go to the listeners found now,
     // each still there when its turn comes.
     std::vector<Ref<Behaviour>> listeners;
-    const auto addFrom = [&](const GameObject& object) {
-        for (const auto& component : object.components())
-            if (Behaviour* behaviour = component->AsBehaviour(); behaviour && !(behaviour->contactCallbacksLeftOut_ & callback))
-                listeners.emplace_back(behaviour);
-    };
-    addFrom(own);
-    if (bodyObject) addFrom(*bodyObject);
+    ForEachListener(receiver, callback, [&](Behaviour& behaviour) {
+        if (listeners.empty()) listeners.reserve(4);
+        listeners.emplace_back(&behaviour);
+        return true;
+    });
     for (const Ref<Behaviour>& behaviour : listeners) {
         if (!behaviour) continue;
         try {
@@ -1269,12 +1285,19 @@ void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& conta
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     const auto index = static_cast<std::size_t>(phase);
-    const Ref<Collider>& a = contact.a;
-    const Ref<Collider>& b = contact.b;
-    if (!a || !b) return;
+    const auto callback =
+        static_cast<std::uint8_t>((key.trigger ? Behaviour::kTriggerEnter : Behaviour::kCollisionEnter) << index);
+    // Most pairs have nobody to tell; a side without listeners has no callbacks to add any.
+    if (!contact.a || !contact.b || (!HasListener(*contact.a, callback) && !HasListener(*contact.b, callback))) return;
+    // The callbacks may end pairs and so move the one `contact` refers to.
+    const Ref<Collider> a = contact.a;
+    const Ref<Collider> b = contact.b;
+    const std::uint32_t firstPoint = contact.firstPoint;
+    const std::size_t pointCount = phase == Phase::Exit ? 0 : contact.pointCount;
+    const glm::vec3 relativeVelocity = contact.relativeVelocity;
+    const glm::vec3 impulse = contact.impulse;
 
     if (key.trigger) {
-        const auto callback = static_cast<std::uint8_t>(Behaviour::kTriggerEnter << index);
         const auto send = [phase](Behaviour& behaviour, Collider& other) {
             if (phase == Phase::Enter) behaviour.OnTriggerEnter(other);
             else if (phase == Phase::Stay) behaviour.OnTriggerStay(other);
@@ -1285,20 +1308,18 @@ void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& conta
         return;
     }
 
-    const auto callback = static_cast<std::uint8_t>(Behaviour::kCollisionEnter << index);
     const auto send = [phase](Behaviour& behaviour, const Collision& collision) {
         if (phase == Phase::Enter) behaviour.OnCollisionEnter(collision);
         else if (phase == Phase::Stay) behaviour.OnCollisionStay(collision);
         else behaviour.OnCollisionExit(collision);
     };
     // An exit carries no points. The collisions are made when the first listener of a side asks.
-    const std::size_t pointCount = phase == Phase::Exit ? 0 : contact.pointCount;
-    const auto points = contactPoints_.begin() + contact.firstPoint;
+    const ContactPoint* points = pointCount > 0 ? contactPoints_.data() + firstPoint : nullptr;
     std::optional<Collision> forA;
     Send(*a, callback, kCollisionNames[index], [&](Behaviour& behaviour) {
         if (!b) return;
         if (!forA) {
-            forA = CollisionFor(*b, contact.relativeVelocity, contact.impulse);
+            forA = CollisionFor(*b, relativeVelocity, impulse);
             forA->contacts.assign(points, points + pointCount);
         }
         send(behaviour, *forA);
@@ -1308,7 +1329,7 @@ void PhysicsWorld::Deliver(Phase phase, const PairKey& key, const Contact& conta
     Send(*b, callback, kCollisionNames[index], [&](Behaviour& behaviour) {
         if (!a) return;
         if (!forB) {
-            forB = CollisionFor(*a, -contact.relativeVelocity, -contact.impulse);
+            forB = CollisionFor(*a, -relativeVelocity, -impulse);
             forB->contacts.reserve(pointCount);
             for (auto point = points; point != points + pointCount; ++point) {
                 ContactPoint& seenByB = forB->contacts.emplace_back(*point);

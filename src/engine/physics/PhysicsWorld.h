@@ -142,10 +142,14 @@ private:
     void DeliverContacts(Contacts& current);
     void DeliverExitsOf(const Collider& collider);
     void Deliver(Phase phase, const PairKey& key, const Contact& contact);
-    // Calls `call` on each behaviour of the collider's object, and of its body's object when that
-    // is another, that has the contact callback (one of Behaviour's contact callback bits).
+    // Visits, while `visit` says to go on, the behaviours that hear about the collider's contacts
+    // and have the callback (one of Behaviour's contact callback bits): those of its own object,
+    // and of its body's object when that is another (the parent of a compound body).
+    template <class Visit>
+    static void ForEachListener(const Collider& collider, std::uint8_t callback, const Visit& visit);
+    static bool HasListener(const Collider& collider, std::uint8_t callback);
     template <class Call>
-    static void Send(Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call);
+    static void Send(const Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
