@@ -23,12 +23,6 @@ void Transform::InvalidateWorldCache()
         if (!child->dirty_) child->InvalidateWorldCache();
 }
 
-std::uint64_t Transform::changeCount() const
-{
-    localToWorldMatrix();
-    return worldStamp_;
-}
-
 void Transform::MarkRelinked()
 {
     ++lineageChanges_;

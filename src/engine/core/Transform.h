@@ -81,7 +81,12 @@ public:
     // transform moved since they last looked: any such change makes it differ from every value
     // read before. It is the latest change stamp along the parent chain, worked out with the
     // world values, so that a change never has to visit the (often large) hierarchy below.
-    std::uint64_t changeCount() const;
+    std::uint64_t changeCount() const
+    {
+        // Inline: watchers ask of every transform they know before each step, most of them unchanged.
+        if (dirty_) localToWorldMatrix();
+        return worldStamp_;
+    }
     // Counts the relinkings of this transform or one above it (new parents, new roots), so that
     // whoever caches what lies above a transform can tell when to look again.
     std::uint64_t lineageChanges() const { return lineageChanges_; }

@@ -911,13 +911,15 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
     const glm::vec3 position = transform.position();
     const glm::quat rotation = transform.rotation();
     entry.seenChange = transform.changeCount();
+    const bool kinematic = entry.rigidbody->isKinematic_;
+    // Animation touches most limbs every frame, some without moving them. A kinematic body's
+    // current pose is always the one it was last placed at.
+    if (kinematic && position == entry.currentPosition && rotation == entry.currentRotation) return;
     entry.previousPosition = entry.currentPosition = position;
     entry.previousRotation = entry.currentRotation = rotation;
     const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
     btRigidBody& body = *entry.body;
-    if (entry.rigidbody->isKinematic_) {
-        // Animation touches most limbs every frame, some without moving them.
-        if (pose == body.getWorldTransform()) return;
+    if (kinematic) {
         body.setWorldTransform(pose);
         entry.wokenSinceStep = true;
     } else {
@@ -950,7 +952,9 @@ void PhysicsWorld::SyncTransforms()
                 ReinsertBody(*entry.body);
             }
         }
-        const std::uint64_t change = entry.transform->changeCount();
+        // One on its body's own object shares the transform the body's look has just read.
+        const bool onBodyObject = entry.body && entry.body->transform == entry.transform;
+        const std::uint64_t change = onBodyObject ? entry.body->seenChange : entry.transform->changeCount();
         if (change == entry.seenChange) continue;
         entry.seenChange = change;
         // Only a new parent above can put a collider under another body: bodies coming and
@@ -987,14 +991,18 @@ void PhysicsWorld::SyncTransforms()
 
 void PhysicsWorld::SyncBeforeStep(float dt)
 {
-    for (auto& owned : bodies_) {
-        BodyEntry& entry = *owned;
-        if (!entry.movePosition && !entry.moveRotation) continue;
-        Transform& transform = entry.rigidbody->transform();
-        transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
-                                         entry.moveRotation.value_or(transform.rotation()));
-        entry.movePosition.reset();
-        entry.moveRotation.reset();
+    if (movesQueued_) {
+        // In body order, so that a body moved under another moved one lands the same every time.
+        for (auto& owned : bodies_) {
+            BodyEntry& entry = *owned;
+            if (!entry.movePosition && !entry.moveRotation) continue;
+            Transform& transform = entry.rigidbody->transform();
+            transform.SetPositionAndRotation(entry.movePosition.value_or(transform.position()),
+                                             entry.moveRotation.value_or(transform.rotation()));
+            entry.movePosition.reset();
+            entry.moveRotation.reset();
+        }
+        movesQueued_ = false;
     }
     SyncTransforms();
     for (auto& owned : bodies_) {

@@ -52,6 +52,8 @@ public:
     void ApplyBodySettings(BodyEntry& entry);
     // Rebuilds the body after a change of its mass or kinematic switch.
     void RebuildBodyOf(Rigidbody& rigidbody);
+    // A body was given a MovePosition or MoveRotation for the next step.
+    void NoteMoveQueued() { movesQueued_ = true; }
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& gravity);
@@ -172,6 +174,7 @@ private:
     std::set<std::pair<std::int64_t, std::int64_t>> ignoredPairs_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool movesQueued_ = false;
     bool queriesHitTriggers_ = true;
 };
 

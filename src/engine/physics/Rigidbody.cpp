@@ -188,14 +188,22 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float ra
 
 void Rigidbody::MovePosition(const glm::vec3& position)
 {
-    if (entry_) entry_->movePosition = position;
-    else transform().SetPosition(position);
+    if (!entry_) {
+        transform().SetPosition(position);
+        return;
+    }
+    entry_->movePosition = position;
+    PhysicsWorld::Get().NoteMoveQueued();
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation)
 {
-    if (entry_) entry_->moveRotation = rotation;
-    else transform().SetRotation(rotation);
+    if (!entry_) {
+        transform().SetRotation(rotation);
+        return;
+    }
+    entry_->moveRotation = rotation;
+    PhysicsWorld::Get().NoteMoveQueued();
 }
 
 void Rigidbody::Sleep()
