@@ -35,10 +35,15 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxStraightPath = 256;
 // Covers the rounding of a measured way that runs nearly straight.
 constexpr float kStraightLineSlack = 1e-3f;
+// How far beyond two frames of its speed an agent is taken to reach when it decides whether a
+// resting one must wake: the crowd's pushes between touching agents add a little to a step.
+constexpr float kReachSlack = 0.1f;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+bool IsZero(const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
 // Corners can lead onto a link only when the corridor runs through one; walking the corridor's
 // polygons is far cheaper than finding its corners.
@@ -179,6 +184,7 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
     for (NavMeshAgent* agent : agents_) {
         agent->link_ = {};
         agent->crowdIndex_ = -1;
+        agent->resting_ = false;
     }
     crowd_.reset();
     mesh_ = std::move(mesh);
@@ -193,6 +199,7 @@ void NavigationSystem::RecreateCrowd(int capacity)
     for (NavMeshAgent* agent : agents_) {
         if (crowd_ && agent->crowdIndex_ >= 0) placed.push_back(agent);
         agent->crowdIndex_ = -1;
+        agent->resting_ = false;
     }
     const bool freshMesh = !crowd_;
     crowd_.reset(dtAllocCrowd());
@@ -254,6 +261,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
         if (index < 0) return false;
     }
     agent.crowdIndex_ = index;
+    agent.resting_ = false;
     agent.link_ = {};
     agent.nextPosition_ = nearest + glm::vec3(0.0f, agent.baseOffset, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
@@ -267,6 +275,7 @@ void NavigationSystem::Unplace(NavMeshAgent& agent)
 {
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
+    agent.resting_ = false;
     agent.link_ = {};
 }
 
@@ -293,7 +302,9 @@ void NavigationSystem::RequestTarget(NavMeshAgent& agent)
     glm::vec3 nearest(0.0f);
     const dtPolyRef ref = mesh_->FindNearest(agent.destination_, AgentExtents(agent, *mesh_) * 2.0f, nearest,
                                              NavMesh::AllAreas);
-    if (ref != 0) crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
+    if (ref == 0) return;
+    Wake(agent);
+    crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
 }
 
 void NavigationSystem::Halt(NavMeshAgent& agent)
@@ -307,6 +318,7 @@ void NavigationSystem::SetVelocity(NavMeshAgent& agent, const glm::vec3& velocit
 {
     agent.velocity_ = velocity;
     if (agent.crowdIndex_ < 0) return;
+    Wake(agent);
     dtVcopy(crowd_->getEditableAgent(agent.crowdIndex_)->vel, &velocity.x);
 }
 
@@ -388,13 +400,83 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         Steer(*agent, deltaTime);
         TryEnterLink(*agent, deltaTime);
     }
+    WakeAgentsWithinReach(deltaTime);
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        if (agent->link_.active) CrossLink(*agent, deltaTime);
-        else CheckArrival(*agent);
+        if (agent->link_.active) {
+            CrossLink(*agent, deltaTime);
+        } else {
+            CheckArrival(*agent);
+            Settle(*agent);
+        }
         WriteBack(*agent, deltaTime);
     }
+}
+
+void NavigationSystem::WakeAgentsWithinReach(float deltaTime)
+{
+    // One that wakes may move towards another resting one, so look again until none wakes.
+    for (bool woke = true; woke;) {
+        woke = false;
+        for (NavMeshAgent* agent : agents_) {
+            if (agent->crowdIndex_ < 0 || !agent->resting_) continue;
+            const dtCrowdAgent* resting = crowd_->getAgent(agent->crowdIndex_);
+            for (NavMeshAgent* other : agents_) {
+                if (other == agent || other->crowdIndex_ < 0) continue;
+                const dtCrowdAgent* near = crowd_->getAgent(other->crowdIndex_);
+                float reach = resting->params.radius + near->params.radius;
+                if (!other->resting_)
+                    reach += 2.0f * deltaTime * std::max({dtVlen(near->vel), near->params.maxSpeed, other->speed}) +
+                             kReachSlack;
+                if (dtVdist2DSqr(resting->npos, near->npos) <= reach * reach) {
+                    Wake(*agent);
+                    woke = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void NavigationSystem::Wake(NavMeshAgent& agent)
+{
+    if (!agent.resting_) return;
+    agent.resting_ = false;
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
+    // The crowd counts neighbours only for agents it works on; avoidance is chosen by the count.
+    crowdAgent->nneis = NeighboursInRange(agent);
+}
+
+// An agent asked to stand still that has come to a stop stays where the crowd left it until it is
+// asked to move, pushed or moved: the crowd's work on it would change nothing.
+void NavigationSystem::Settle(NavMeshAgent& agent)
+{
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (agent.resting_ || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING ||
+        crowdAgent->targetState != DT_CROWDAGENT_TARGET_VELOCITY || !IsZero(crowdAgent->targetPos) ||
+        !IsZero(crowdAgent->vel) || !IsZero(crowdAgent->nvel) || !IsZero(crowdAgent->dvel))
+        return;
+    agent.resting_ = true;
+    // Off the crowd's walking agents, on its grid of neighbours.
+    crowdAgent->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+int NavigationSystem::NeighboursInRange(const NavMeshAgent& agent) const
+{
+    const dtCrowdAgent* self = crowd_->getAgent(agent.crowdIndex_);
+    const float range = self->params.collisionQueryRange;
+    int count = 0;
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &agent || other->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* near = crowd_->getAgent(other->crowdIndex_);
+        if (std::fabs(self->npos[1] - near->npos[1]) >= (self->params.height + near->params.height) / 2.0f ||
+            dtVdist2DSqr(self->npos, near->npos) > range * range)
+            continue;
+        if (++count == DT_CROWDAGENT_MAX_NEIGHBOURS) break;
+    }
+    return count;
 }
 
 // Someone else moved the transform (a script, a respawn): the agent continues from there.
@@ -539,7 +621,8 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)
         // One change for both: each marks the whole rig below the agent.
         if (agent.updatePosition) transform.SetPositionAndRotation(agent.nextPosition_, turned);
         else transform.SetRotation(turned);
-    } else if (agent.updatePosition) {
+    } else if (agent.updatePosition && glm::vec3(transform.position()) != glm::vec3(agent.nextPosition_)) {
+        // A standing agent would otherwise mark its whole rig moved every frame.
         transform.SetPosition(agent.nextPosition_);
     }
     agent.writtenChangeCount_ = transform.changeCount();

@@ -71,6 +71,13 @@ private:
     void RecreateCrowd(int capacity);
 
     void FollowExternalMove(NavMeshAgent& agent);
+    // Resting agents that another agent could touch this frame rejoin the crowd's work, since
+    // the crowd pushes touching agents apart.
+    void WakeAgentsWithinReach(float deltaTime);
+    void Wake(NavMeshAgent& agent);
+    void Settle(NavMeshAgent& agent);
+    // Other agents the crowd would count as neighbours of this one, up to the crowd's limit.
+    int NeighboursInRange(const NavMeshAgent& agent) const;
     void Steer(NavMeshAgent& agent, float deltaTime);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);

@@ -147,6 +147,29 @@ TEST_F(NavMeshAgentTest, TwoAgentsPassEachOtherWithoutOverlapping)
     EXPECT_LT(FlatDistance(west->transform().position(), {-6.0f, 0.0f, 0.0f}), 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, AgentsStandingStillArePushedApartWhenOneIsPutDownOnTheOther)
+{
+    NavMeshAgent* standing = MakeAgent({2.0f, 0.0f, 0.0f}, "Standing");
+    standing->ResetPath();
+    runtime.RunFor(1.0f);
+    const glm::vec3 stood = standing->transform().position();
+    NavMeshAgent* dropped = MakeAgent({2.3f, 0.0f, 0.1f}, "Dropped");
+    dropped->ResetPath();
+    runtime.RunFor(1.0f);
+    // Both give way, as when neither stood still.
+    EXPECT_GT(glm::distance(glm::vec3(standing->transform().position()), stood), 0.1f);
+    EXPECT_GE(FlatDistance(dropped->transform().position(), standing->transform().position()),
+              standing->radius + dropped->radius - 0.01f);
+    const glm::vec3 settled = standing->transform().position();
+    runtime.RunFor(1.0f);
+    EXPECT_EQ(glm::vec3(standing->transform().position()), settled);
+    EXPECT_EQ(standing->velocity().magnitude(), 0.0f);
+
+    ASSERT_TRUE(standing->SetDestination({-5.0f, 0.0f, 4.0f}));
+    runtime.RunFor(5.0f);
+    EXPECT_LT(FlatDistance(standing->transform().position(), {-5.0f, 0.0f, 4.0f}), 0.1f);
+}
+
 TEST_F(NavMeshAgentTest, WarpMovesItOnTheMeshAndFailsOffIt)
 {
     NavMeshAgent* agent = MakeAgent({0.0f, 0.0f, 0.0f});
