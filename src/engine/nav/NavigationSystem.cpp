@@ -523,7 +523,8 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 void NavigationSystem::TryEnterLink(NavMeshAgent& agent, float deltaTime)
 {
     dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
-    if (crowdAgent->state != DT_CROWDAGENT_STATE_WALKING || crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID ||
+    if (!mesh_->hasLinks() || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING ||
+        crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID ||
         !CorridorCrossesLink(crowdAgent->corridor, mesh_->detourMesh()))
         return;
     std::array<float, DT_CROWDAGENT_MAX_CORNERS * 3> corners{};
