@@ -38,6 +38,10 @@ constexpr float kStraightLineSlack = 1e-3f;
 // How far beyond two frames of its speed an agent is taken to reach when it decides whether a
 // resting one must wake: the crowd's pushes between touching agents add a little to a step.
 constexpr float kReachSlack = 0.1f;
+// Frames between an agent's looks for a shortcut along its path, a ray cast on the mesh towards
+// the corner after next: a found path seldom has one, and one taken a few frames late costs a few
+// centimetres of way. Agents take turns, so each frame some of them look.
+constexpr std::uint32_t kShortcutInterval = 4;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
@@ -72,7 +76,7 @@ bool NeedsAvoidance(const dtCrowdAgent& crowdAgent)
     return crowdAgent.nneis > 0;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avoidance = true)
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avoidance = true, bool shortcuts = true)
 {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
@@ -81,9 +85,9 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avo
     params.maxSpeed = std::max(maxSpeed, 0.0f);
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_SEPARATION;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (shortcuts) params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     params.obstacleAvoidanceType = 0;
     params.separationWeight = 2.0f;
     params.queryFilterType = 0;
@@ -393,6 +397,7 @@ void NavigationSystem::FinishLink(NavMeshAgent& agent)
 void NavigationSystem::AnimateStep(float deltaTime, float)
 {
     if (!crowd_ || deltaTime <= 0.0f) return;
+    ++steps_;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         FollowExternalMove(*agent);
@@ -513,7 +518,8 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
     }
-    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent));
+    const bool shortcuts = (steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0;
+    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent), shortcuts);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<NavMeshData> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 64;
+    std::uint32_t steps_ = 0;
     std::vector<NavMeshAgent*> agents_;
     Scene* meshScene_ = nullptr;
     bool meshFromCache_ = false;
