@@ -42,6 +42,8 @@ constexpr float kReachSlack = 0.1f;
 // the corner after next: a found path seldom has one, and one taken a few frames late costs a few
 // centimetres of way. Agents take turns, so each frame some of them look.
 constexpr std::uint32_t kShortcutInterval = 4;
+// An agent cruising on its own skips every other crowd update and keeps its velocity meanwhile.
+constexpr std::uint32_t kCoastInterval = 2;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
@@ -402,8 +404,12 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         if (agent->crowdIndex_ < 0) continue;
         FollowExternalMove(*agent);
         if (agent->crowdIndex_ < 0) continue;
-        Steer(*agent, deltaTime);
+        const bool clearOfStop = Steer(*agent, deltaTime);
         TryEnterLink(*agent, deltaTime);
+        if (MayCoast(*agent, clearOfStop, deltaTime)) {
+            agent->coasting_ = true;
+            crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+        }
     }
     WakeAgentsWithinReach(deltaTime);
     crowd_->update(deltaTime, nullptr);
@@ -412,6 +418,7 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         if (agent->link_.active) {
             CrossLink(*agent, deltaTime);
         } else {
+            if (agent->coasting_) Coast(*agent, deltaTime);
             CheckArrival(*agent);
             Settle(*agent);
         }
@@ -452,6 +459,33 @@ void NavigationSystem::Wake(NavMeshAgent& agent)
     crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
     // The crowd counts neighbours only for agents it works on; avoidance is chosen by the count.
     crowdAgent->nneis = NeighboursInRange(agent);
+}
+
+// Nobody within its neighbour range to avoid, push or be pushed by, its stop not near, and already
+// going the way and at the speed it wants: the crowd's update would change little about the agent
+// this frame.
+bool NavigationSystem::MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const
+{
+    if (!clearOfStop || agent.resting_ || agent.link_.active ||
+        (steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kCoastInterval == 0)
+        return false;
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    const float settled = 0.5f * crowdAgent->params.maxAcceleration * deltaTime;
+    return crowdAgent->state == DT_CROWDAGENT_STATE_WALKING && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+           crowdAgent->nneis == 0 && crowdAgent->ncorners > 0 && !IsZero(crowdAgent->vel) &&
+           dtVdistSqr(crowdAgent->vel, crowdAgent->dvel) <= settled * settled;
+}
+
+// The agent moves on at its velocity, held on the mesh along its corridor as the crowd would.
+void NavigationSystem::Coast(NavMeshAgent& agent, float deltaTime)
+{
+    agent.coasting_ = false;
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
+    float target[3];
+    dtVmad(target, crowdAgent->npos, crowdAgent->vel, deltaTime);
+    if (crowdAgent->corridor.movePosition(target, &mesh_->query(), crowd_->getFilter(0)))
+        dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
 }
 
 // An agent asked to stand still that has come to a stop stays where the crowd left it until it is
@@ -496,11 +530,13 @@ void NavigationSystem::FollowExternalMove(NavMeshAgent& agent)
     if (Place(agent, standing) && agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) RequestTarget(agent);
 }
 
-// Caps the speed so that the agent can still brake to a halt at its stopping distance.
-void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
+// Caps the speed so that the agent can still brake to a halt at its stopping distance; true while
+// it need not start braking within the next two frames.
+bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 {
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
     float maxSpeed = agent.speed;
+    bool clearOfStop = true;
     if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && crowdAgent->ncorners > 0 &&
         (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         float toGoal = 0.0f;
@@ -517,10 +553,12 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         const float deceleration = std::max(agent.acceleration, 0.01f) * kBrakingShare;
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
+        clearOfStop = braking - 2.0f * agent.speed * deltaTime > agent.speed * agent.speed / (2.0f * deceleration);
     }
     const bool shortcuts = (steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0;
     const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent), shortcuts);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    return clearOfStop;
 }
 
 // The crowd would start its own crossing once the agent is within 2.25 radii of a link; taking

@@ -79,7 +79,9 @@ private:
     void Settle(NavMeshAgent& agent);
     // Other agents the crowd would count as neighbours of this one, up to the crowd's limit.
     int NeighboursInRange(const NavMeshAgent& agent) const;
-    void Steer(NavMeshAgent& agent, float deltaTime);
+    bool Steer(NavMeshAgent& agent, float deltaTime);
+    bool MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const;
+    void Coast(NavMeshAgent& agent, float deltaTime);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);
     void CheckArrival(NavMeshAgent& agent);

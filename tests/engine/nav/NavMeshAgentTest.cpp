@@ -147,6 +147,26 @@ TEST_F(NavMeshAgentTest, TwoAgentsPassEachOtherWithoutOverlapping)
     EXPECT_LT(FlatDistance(west->transform().position(), {-6.0f, 0.0f, 0.0f}), 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, WalksAroundAWallWithoutCuttingIntoIt)
+{
+    runtime.GetOrAddSubsystem<NavigationSystem>().SetNavMesh(BuildMesh(FloorWithWall()));
+    NavMeshAgent* agent = MakeAgent({-4.0f, 0.0f, 1.0f});
+    agent->speed = 5.0f;
+    const glm::vec3 goal(4.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    float closestToWall = 100.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        runtime.Tick();
+        const glm::vec3 at = agent->transform().position();
+        // The wall's footprint is x in [-0.5, 0.5], z in [-5, 5].
+        const glm::vec2 outside(std::max(std::fabs(at.x) - 0.5f, 0.0f), std::max(std::fabs(at.z) - 5.0f, 0.0f));
+        closestToWall = std::min(closestToWall, glm::length(outside));
+        EXPECT_LE(agent->velocity().magnitude(), agent->speed + 1e-3f) << "frame " << frame;
+    }
+    EXPECT_GE(closestToWall, agent->radius - 0.1f);
+    EXPECT_LT(FlatDistance(agent->transform().position(), goal), 0.1f);
+}
+
 TEST_F(NavMeshAgentTest, AgentsStandingStillArePushedApartWhenOneIsPutDownOnTheOther)
 {
     NavMeshAgent* standing = MakeAgent({2.0f, 0.0f, 0.0f}, "Standing");
