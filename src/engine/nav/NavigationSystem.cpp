@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -201,18 +202,18 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
 
 void NavigationSystem::RecreateCrowd(int capacity)
 {
-    std::vector<NavMeshAgent*> placed;
-    for (NavMeshAgent* agent : agents_) {
-        if (crowd_ && agent->crowdIndex_ >= 0) placed.push_back(agent);
-        agent->crowdIndex_ = -1;
-        agent->resting_ = false;
-    }
-    const bool freshMesh = !crowd_;
+    // The old crowd stays until its agents have moved over.
+    const std::unique_ptr<dtCrowd, CrowdDeleter> previous = std::move(crowd_);
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
     if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
         Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
         crowd_.reset();
+        for (NavMeshAgent* agent : agents_) {
+            agent->crowdIndex_ = -1;
+            agent->resting_ = false;
+            agent->link_ = {};
+        }
         return;
     }
     dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
@@ -225,14 +226,53 @@ void NavigationSystem::RecreateCrowd(int capacity)
     const std::vector<float>& costs = mesh_->blob().areaCosts;
     for (std::size_t area = 0; area < costs.size(); ++area) filter->setAreaCost(static_cast<int>(area), costs[area]);
 
-    // After a new mesh every enabled agent tries to get on it; when only the crowd grew, the
-    // agents that were on it go back where they stood.
-    for (NavMeshAgent* agent : freshMesh ? agents_ : placed) {
-        const glm::vec3 from = (freshMesh ? glm::vec3(agent->transform().position()) : agent->nextPosition_) -
-                               glm::vec3(0.0f, agent->baseOffset, 0.0f);
-        if (Place(*agent, from) && agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
+    for (NavMeshAgent* agent : agents_) {
+        if (previous) {
+            if (agent->crowdIndex_ >= 0) MoveOver(*agent, *previous->getAgent(agent->crowdIndex_));
+            continue;
+        }
+        // After a new mesh every enabled agent tries to get on it.
+        if (Place(*agent, glm::vec3(agent->transform().position()) - glm::vec3(0.0f, agent->baseOffset, 0.0f)) &&
+            agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
             RequestTarget(*agent);
     }
+}
+
+// Into a grown crowd an agent goes on as it was: where it stands, its speed, its way and its target.
+void NavigationSystem::MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was)
+{
+    agent.crowdIndex_ = crowd_->addAgent(was.npos, &was.params);
+    if (agent.crowdIndex_ < 0) {
+        agent.resting_ = false;
+        agent.link_ = {};
+        return;
+    }
+    dtCrowdAgent& now = *crowd_->getEditableAgent(agent.crowdIndex_);
+    now.state = was.state;
+    now.partial = was.partial;
+    now.corridor.reset(was.corridor.getFirstPoly(), was.corridor.getPos());
+    now.corridor.setCorridor(was.corridor.getTarget(), was.corridor.getPath(), was.corridor.getPathCount());
+    now.topologyOptTime = was.topologyOptTime;
+    std::copy(std::begin(was.neis), std::end(was.neis), std::begin(now.neis));
+    now.nneis = was.nneis;
+    now.desiredSpeed = was.desiredSpeed;
+    dtVcopy(now.npos, was.npos);
+    dtVcopy(now.dvel, was.dvel);
+    dtVcopy(now.nvel, was.nvel);
+    dtVcopy(now.vel, was.vel);
+    std::copy(std::begin(was.cornerVerts), std::end(was.cornerVerts), std::begin(now.cornerVerts));
+    std::copy(std::begin(was.cornerFlags), std::end(was.cornerFlags), std::begin(now.cornerFlags));
+    std::copy(std::begin(was.cornerPolys), std::end(was.cornerPolys), std::begin(now.cornerPolys));
+    now.ncorners = was.ncorners;
+    now.targetState = was.targetState;
+    now.targetRef = was.targetRef;
+    dtVcopy(now.targetPos, was.targetPos);
+    now.targetReplan = was.targetReplan;
+    now.targetReplanTime = was.targetReplanTime;
+    // The old crowd's path searches end with it.
+    if (was.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        was.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        crowd_->requestMoveTarget(agent.crowdIndex_, was.targetRef, was.targetPos);
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent)

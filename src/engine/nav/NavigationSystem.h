@@ -11,6 +11,7 @@
 #include <vector>
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine {
 
@@ -70,6 +71,7 @@ private:
     bool CrowdCrossingLink(const NavMeshAgent& agent) const;
     // A new crowd (after a new mesh, or when the old one is full) with every agent put back.
     void RecreateCrowd(int capacity);
+    void MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was);
 
     void FollowExternalMove(NavMeshAgent& agent);
     // Resting agents that another agent could touch this frame rejoin the crowd's work, since
@@ -91,7 +93,8 @@ private:
 
     std::unique_ptr<NavMeshData> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-    int crowdCapacity_ = 64;
+    // Grows by doubling when full; a match seldom has more agents on the move at once.
+    int crowdCapacity_ = 16;
     std::uint32_t steps_ = 0;
     std::vector<NavMeshAgent*> agents_;
     Scene* meshScene_ = nullptr;

@@ -283,6 +283,41 @@ TEST_F(NavMeshAgentTest, ACrowdLargerThanItsFirstCapacityStillMoves)
     EXPECT_GT(agents.back()->velocity().magnitude(), 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, AgentsKeepTheirWayAndSpeedWhenTheCrowdGrows)
+{
+    // Far enough apart at their goals for the crowd's separation to leave them alone there.
+    NavMeshAgent* walker = MakeAgent({-8.0f, 0.0f, -8.0f}, "Walker");
+    NavMeshAgent* waiting = MakeAgent({-2.0f, 0.0f, -3.0f}, "Waiting");
+    ASSERT_TRUE(walker->SetDestination({8.0f, 0.0f, -8.0f}));
+    ASSERT_TRUE(waiting->SetDestination({-8.0f, 0.0f, -3.0f}));
+    runtime.RunFor(1.0f);
+    waiting->SetIsStopped(true);
+    runtime.RunFor(1.0f);
+    const Vector3 velocity = walker->velocity();
+    const float waitingLeft = waiting->remainingDistance();
+    ASSERT_GT(velocity.magnitude(), 1.0f);
+
+    for (int i = 0; i < 70; ++i) {
+        NavMeshAgent* agent = MakeAgent({-9.0f + static_cast<float>(i % 10) * 2.0f, 0.0f,
+                                         4.0f + static_cast<float>(i / 10) * 0.9f});
+        agent->radius = 0.3f;
+        ASSERT_TRUE(agent->isOnNavMesh());
+    }
+    EXPECT_EQ(walker->velocity(), velocity);
+    EXPECT_TRUE(walker->hasPath());
+    EXPECT_TRUE(waiting->isStopped());
+    EXPECT_NEAR(waiting->remainingDistance(), waitingLeft, 1e-3f);
+    runtime.Tick();
+    EXPECT_NEAR(walker->velocity().magnitude(), velocity.magnitude(), 0.1f);
+    EXPECT_LT(waiting->velocity().magnitude(), 1e-3f);
+
+    runtime.RunFor(4.0f);
+    EXPECT_LT(FlatDistance(walker->transform().position(), {8.0f, 0.0f, -8.0f}), 0.1f);
+    waiting->SetIsStopped(false);
+    runtime.RunFor(4.0f);
+    EXPECT_LT(FlatDistance(waiting->transform().position(), {-8.0f, 0.0f, -3.0f}), 0.1f);
+}
+
 TEST_F(NavMeshAgentTest, FieldsNoAgentCanHaveAreReportedAndClamped)
 {
     struct Case {
