@@ -79,7 +79,11 @@ bool NeedsAvoidance(const dtCrowdAgent& crowdAgent)
     return crowdAgent.nneis > 0;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avoidance = true, bool shortcuts = true)
+constexpr unsigned char kEveryUpdate = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed,
+                             unsigned char updateFlags = kEveryUpdate | DT_CROWD_SEPARATION |
+                                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS)
 {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
@@ -88,9 +92,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avo
     params.maxSpeed = std::max(maxSpeed, 0.0f);
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    if (shortcuts) params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    params.updateFlags = updateFlags;
     params.obstacleAvoidanceType = 0;
     params.separationWeight = 2.0f;
     params.queryFilterType = 0;
@@ -577,6 +579,7 @@ bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
     float maxSpeed = agent.speed;
     bool clearOfStop = true;
+    bool closingIn = false;
     if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && crowdAgent->ncorners > 0 &&
         (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         float toGoal = 0.0f;
@@ -594,9 +597,16 @@ bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
         clearOfStop = braking - 2.0f * agent.speed * deltaTime > agent.speed * agent.speed / (2.0f * deceleration);
+        // Braking, or within the two radii where the crowd slows an agent into its goal.
+        closingIn = maxSpeed < agent.speed || toGoal < 2.0f * crowdAgent->params.radius;
     }
-    const bool shortcuts = (steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0;
-    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent), shortcuts);
+    unsigned char flags = kEveryUpdate;
+    if (NeedsAvoidance(*crowdAgent)) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if ((steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    // Keeping apart from others would outweigh the little speed left near the stop, and hold the
+    // agent short of it for good; touching agents are still pushed apart.
+    if (!closingIn) flags |= DT_CROWD_SEPARATION;
+    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, flags);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     return clearOfStop;
 }

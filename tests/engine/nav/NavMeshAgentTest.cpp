@@ -190,6 +190,24 @@ TEST_F(NavMeshAgentTest, AgentsStandingStillArePushedApartWhenOneIsPutDownOnTheO
     EXPECT_LT(FlatDistance(standing->transform().position(), {-5.0f, 0.0f, 4.0f}), 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, ArrivesBesideAgentsStandingAFewMetresFromItsGoal)
+{
+    for (float x : {1.0f, 3.0f, 5.0f, 7.0f, 9.0f}) MakeAgent({x, 0.0f, 5.0f}, "Bystander")->ResetPath();
+    for (float stoppingDistance : {0.0f, 2.0f}) {
+        SCOPED_TRACE(stoppingDistance);
+        NavMeshAgent* agent = MakeAgent({-6.0f, 0.0f, 1.0f});
+        agent->stoppingDistance = stoppingDistance;
+        const glm::vec3 goal(5.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(agent->SetDestination(goal));
+        runtime.RunFor(8.0f);
+        const float left = FlatDistance(agent->transform().position(), goal);
+        EXPECT_LE(left, stoppingDistance + 0.1f);
+        EXPECT_GE(left, stoppingDistance - 0.3f);
+        EXPECT_NEAR(agent->velocity().magnitude(), 0.0f, 1e-3f);
+        agent->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(NavMeshAgentTest, WarpMovesItOnTheMeshAndFailsOffIt)
 {
     NavMeshAgent* agent = MakeAgent({0.0f, 0.0f, 0.0f});
