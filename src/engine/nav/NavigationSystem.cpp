@@ -43,7 +43,8 @@ constexpr float kReachSlack = 0.1f;
 // the corner after next: a found path seldom has one, and one taken a few frames late costs a few
 // centimetres of way. Agents take turns, so each frame some of them look.
 constexpr std::uint32_t kShortcutInterval = 4;
-// An agent cruising on its own skips every other crowd update and keeps its velocity meanwhile.
+// An agent cruising on its own joins one crowd update in this many frames and keeps its velocity
+// in between.
 constexpr std::uint32_t kCoastInterval = 2;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
@@ -573,7 +574,7 @@ void NavigationSystem::FollowExternalMove(NavMeshAgent& agent)
 }
 
 // Caps the speed so that the agent can still brake to a halt at its stopping distance; true while
-// it need not start braking within the next two frames.
+// it need not start braking before its next crowd update.
 bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 {
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
@@ -596,7 +597,8 @@ bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         const float deceleration = std::max(agent.acceleration, 0.01f) * kBrakingShare;
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
-        clearOfStop = braking - 2.0f * agent.speed * deltaTime > agent.speed * agent.speed / (2.0f * deceleration);
+        clearOfStop = braking - static_cast<float>(kCoastInterval) * agent.speed * deltaTime >
+                      agent.speed * agent.speed / (2.0f * deceleration);
         // Braking, or within the two radii where the crowd slows an agent into its goal.
         closingIn = maxSpeed < agent.speed || toGoal < 2.0f * crowdAgent->params.radius;
     }
