@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -604,7 +604,8 @@ bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
     }
     unsigned char flags = kEveryUpdate;
     if (NeedsAvoidance(*crowdAgent)) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    if ((steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    if ((steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0)
+        flags |= DT_CROWD_OPTIMIZE_VIS;
     // Keeping apart from others would outweigh the little speed left near the stop, and hold the
     // agent short of it for good; touching agents are still pushed apart.
     if (!closingIn) flags |= DT_CROWD_SEPARATION;
