@@ -471,21 +471,27 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
 
 void NavigationSystem::WakeAgentsWithinReach(float deltaTime)
 {
+    reaches_.clear();
+    bool anyResting = false;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent->crowdIndex_);
+        const float stride = std::max({dtVlen(crowdAgent->vel), crowdAgent->params.maxSpeed, agent->speed});
+        reaches_.push_back({agent, crowdAgent, 2.0f * deltaTime * stride + kReachSlack});
+        anyResting = anyResting || agent->resting_;
+    }
+    if (!anyResting) return;
     // One that wakes may move towards another resting one, so look again until none wakes.
     for (bool woke = true; woke;) {
         woke = false;
-        for (NavMeshAgent* agent : agents_) {
-            if (agent->crowdIndex_ < 0 || !agent->resting_) continue;
-            const dtCrowdAgent* resting = crowd_->getAgent(agent->crowdIndex_);
-            for (NavMeshAgent* other : agents_) {
-                if (other == agent || other->crowdIndex_ < 0) continue;
-                const dtCrowdAgent* near = crowd_->getAgent(other->crowdIndex_);
-                float reach = resting->params.radius + near->params.radius;
-                if (!other->resting_)
-                    reach += 2.0f * deltaTime * std::max({dtVlen(near->vel), near->params.maxSpeed, other->speed}) +
-                             kReachSlack;
-                if (dtVdist2DSqr(resting->npos, near->npos) <= reach * reach) {
-                    Wake(*agent);
+        for (const Reach& resting : reaches_) {
+            if (!resting.agent->resting_) continue;
+            for (const Reach& other : reaches_) {
+                if (&other == &resting) continue;
+                const float reach = resting.crowdAgent->params.radius + other.crowdAgent->params.radius +
+                                    (other.agent->resting_ ? 0.0f : other.beyondRadius);
+                if (dtVdist2DSqr(resting.crowdAgent->npos, other.crowdAgent->npos) <= reach * reach) {
+                    Wake(*resting.agent);
                     woke = true;
                     break;
                 }

@@ -56,6 +56,12 @@ private:
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
     };
+    // How far an agent on the crowd could come this frame, beyond its radius, were it moving.
+    struct Reach {
+        NavMeshAgent* agent;
+        const dtCrowdAgent* crowdAgent;
+        float beyondRadius;
+    };
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
@@ -97,6 +103,7 @@ private:
     int crowdCapacity_ = 16;
     std::uint32_t steps_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<Reach> reaches_;
     Scene* meshScene_ = nullptr;
     bool meshFromCache_ = false;
 };
