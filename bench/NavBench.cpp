@@ -93,7 +93,9 @@ void PathQueries(benchmark::State& state)
 }
 BENCHMARK(PathQueries)->Unit(benchmark::kMicrosecond);
 
-void CrowdOf30AgentsOneFrame(benchmark::State& state)
+// Thirty agents spread over the yard; the first `standing` of them wait where they are while the
+// others keep walking to new random goals, one frame per iteration.
+void CrowdOf30Agents(benchmark::State& state, std::size_t standing)
 {
     engine::Runtime runtime;
     engine::NavigationSystem& system = runtime.GetOrAddSubsystem<engine::NavigationSystem>();
@@ -108,14 +110,20 @@ void CrowdOf30AgentsOneFrame(benchmark::State& state)
         object->transform().SetPosition(spawn.position);
         agents.push_back(object->AddComponent<engine::NavMeshAgent>());
     }
+    for (std::size_t i = 0; i < standing; ++i) agents[i]->ResetPath();
     for (auto _ : state) {
-        for (engine::NavMeshAgent* agent : agents)
-            if (!agent->pathPending() && agent->remainingDistance() < 1.0f)
-                agent->SetDestination({coordinate(random), 0.0f, coordinate(random)});
+        for (std::size_t i = standing; i < agents.size(); ++i)
+            if (!agents[i]->pathPending() && agents[i]->remainingDistance() < 1.0f)
+                agents[i]->SetDestination({coordinate(random), 0.0f, coordinate(random)});
         runtime.Tick();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void CrowdOf30AgentsOneFrame(benchmark::State& state) { CrowdOf30Agents(state, 0); }
 BENCHMARK(CrowdOf30AgentsOneFrame)->Unit(benchmark::kMicrosecond);
+
+void CrowdOf30AgentsHalfOfThemWaitingOneFrame(benchmark::State& state) { CrowdOf30Agents(state, 15); }
+BENCHMARK(CrowdOf30AgentsHalfOfThemWaitingOneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

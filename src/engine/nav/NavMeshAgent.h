@@ -83,6 +83,11 @@ private:
     bool stopped_ = false;
     // A destination set while crossing a link, asked for once the agent is off it.
     bool targetDeferred_ = false;
+    // Halted and still, with nobody in reach: the crowd leaves it out of its work but keeps it
+    // where it stands, for the others to steer around and be pushed back by.
+    bool resting_ = false;
+    // Left out of this frame's crowd update, to move on at its velocity after it.
+    bool coasting_ = false;
     Vector3 destination_{0.0f, 0.0f, 0.0f};
     Vector3 nextPosition_{0.0f, 0.0f, 0.0f};
     Vector3 velocity_{0.0f, 0.0f, 0.0f};

@@ -57,6 +57,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Create(const NavMeshBlob& blob, const 
     std::unique_ptr<NavMeshData> data(new NavMeshData());
     data->settings_ = settings;
     data->blob_ = blob;
+    data->hasLinks_ = header.offMeshConCount > 0;
     data->mesh_.reset(dtAllocNavMesh());
     data->query_.reset(dtAllocNavMeshQuery());
     if (!data->mesh_ || !data->query_) return nullptr;

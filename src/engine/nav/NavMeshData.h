@@ -36,6 +36,8 @@ public:
                               int areaMask) const;
     // How far around a point a query looks for the floor under or above it.
     glm::vec3 agentQueryExtents() const;
+    // Whether any off-mesh link joins the mesh's floors.
+    bool hasLinks() const { return hasLinks_; }
 
     const NavMeshBuildSettings& settings() const { return settings_; }
     const NavMeshBlob& blob() const { return blob_; }
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<dtNavMesh, Deleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, Deleter> query_;
     std::unique_ptr<dtQueryFilter> filter_;
+    bool hasLinks_ = false;
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -35,10 +36,22 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxStraightPath = 256;
 // Covers the rounding of a measured way that runs nearly straight.
 constexpr float kStraightLineSlack = 1e-3f;
+// How far beyond two frames of its speed an agent is taken to reach when it decides whether a
+// resting one must wake: the crowd's pushes between touching agents add a little to a step.
+constexpr float kReachSlack = 0.1f;
+// Frames between an agent's looks for a shortcut along its path, a ray cast on the mesh towards
+// the corner after next: a found path seldom has one, and one taken a few frames late costs a few
+// centimetres of way. Agents take turns, so each frame some of them look.
+constexpr std::uint32_t kShortcutInterval = 4;
+// An agent cruising on its own joins one crowd update in this many frames and keeps its velocity
+// in between.
+constexpr std::uint32_t kCoastInterval = 2;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+bool IsZero(const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
 // Corners can lead onto a link only when the corridor runs through one; walking the corridor's
 // polygons is far cheaper than finding its corners.
@@ -67,7 +80,11 @@ bool NeedsAvoidance(const dtCrowdAgent& crowdAgent)
     return crowdAgent.nneis > 0;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avoidance = true)
+constexpr unsigned char kEveryUpdate = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed,
+                             unsigned char updateFlags = kEveryUpdate | DT_CROWD_SEPARATION |
+                                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS)
 {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.01f, NavMeshAgent::kMaxRadius);
@@ -76,9 +93,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed, bool avo
     params.maxSpeed = std::max(maxSpeed, 0.0f);
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_SEPARATION;
-    if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.updateFlags = updateFlags;
     params.obstacleAvoidanceType = 0;
     params.separationWeight = 2.0f;
     params.queryFilterType = 0;
@@ -179,6 +194,7 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
     for (NavMeshAgent* agent : agents_) {
         agent->link_ = {};
         agent->crowdIndex_ = -1;
+        agent->resting_ = false;
     }
     crowd_.reset();
     mesh_ = std::move(mesh);
@@ -189,17 +205,18 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
 
 void NavigationSystem::RecreateCrowd(int capacity)
 {
-    std::vector<NavMeshAgent*> placed;
-    for (NavMeshAgent* agent : agents_) {
-        if (crowd_ && agent->crowdIndex_ >= 0) placed.push_back(agent);
-        agent->crowdIndex_ = -1;
-    }
-    const bool freshMesh = !crowd_;
+    // The old crowd stays until its agents have moved over.
+    const std::unique_ptr<dtCrowd, CrowdDeleter> previous = std::move(crowd_);
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
     if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
         Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
         crowd_.reset();
+        for (NavMeshAgent* agent : agents_) {
+            agent->crowdIndex_ = -1;
+            agent->resting_ = false;
+            agent->link_ = {};
+        }
         return;
     }
     dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
@@ -212,14 +229,53 @@ void NavigationSystem::RecreateCrowd(int capacity)
     const std::vector<float>& costs = mesh_->blob().areaCosts;
     for (std::size_t area = 0; area < costs.size(); ++area) filter->setAreaCost(static_cast<int>(area), costs[area]);
 
-    // After a new mesh every enabled agent tries to get on it; when only the crowd grew, the
-    // agents that were on it go back where they stood.
-    for (NavMeshAgent* agent : freshMesh ? agents_ : placed) {
-        const glm::vec3 from = (freshMesh ? glm::vec3(agent->transform().position()) : agent->nextPosition_) -
-                               glm::vec3(0.0f, agent->baseOffset, 0.0f);
-        if (Place(*agent, from) && agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
+    for (NavMeshAgent* agent : agents_) {
+        if (previous) {
+            if (agent->crowdIndex_ >= 0) MoveOver(*agent, *previous->getAgent(agent->crowdIndex_));
+            continue;
+        }
+        // After a new mesh every enabled agent tries to get on it.
+        if (Place(*agent, glm::vec3(agent->transform().position()) - glm::vec3(0.0f, agent->baseOffset, 0.0f)) &&
+            agent->hasDestination_ && !agent->stopped_ && !agent->arrived_)
             RequestTarget(*agent);
     }
+}
+
+// Into a grown crowd an agent goes on as it was: where it stands, its speed, its way and its target.
+void NavigationSystem::MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was)
+{
+    agent.crowdIndex_ = crowd_->addAgent(was.npos, &was.params);
+    if (agent.crowdIndex_ < 0) {
+        agent.resting_ = false;
+        agent.link_ = {};
+        return;
+    }
+    dtCrowdAgent& now = *crowd_->getEditableAgent(agent.crowdIndex_);
+    now.state = was.state;
+    now.partial = was.partial;
+    now.corridor.reset(was.corridor.getFirstPoly(), was.corridor.getPos());
+    now.corridor.setCorridor(was.corridor.getTarget(), was.corridor.getPath(), was.corridor.getPathCount());
+    now.topologyOptTime = was.topologyOptTime;
+    std::copy(std::begin(was.neis), std::end(was.neis), std::begin(now.neis));
+    now.nneis = was.nneis;
+    now.desiredSpeed = was.desiredSpeed;
+    dtVcopy(now.npos, was.npos);
+    dtVcopy(now.dvel, was.dvel);
+    dtVcopy(now.nvel, was.nvel);
+    dtVcopy(now.vel, was.vel);
+    std::copy(std::begin(was.cornerVerts), std::end(was.cornerVerts), std::begin(now.cornerVerts));
+    std::copy(std::begin(was.cornerFlags), std::end(was.cornerFlags), std::begin(now.cornerFlags));
+    std::copy(std::begin(was.cornerPolys), std::end(was.cornerPolys), std::begin(now.cornerPolys));
+    now.ncorners = was.ncorners;
+    now.targetState = was.targetState;
+    now.targetRef = was.targetRef;
+    dtVcopy(now.targetPos, was.targetPos);
+    now.targetReplan = was.targetReplan;
+    now.targetReplanTime = was.targetReplanTime;
+    // The old crowd's path searches end with it.
+    if (was.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        was.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        crowd_->requestMoveTarget(agent.crowdIndex_, was.targetRef, was.targetPos);
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent)
@@ -254,6 +310,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
         if (index < 0) return false;
     }
     agent.crowdIndex_ = index;
+    agent.resting_ = false;
     agent.link_ = {};
     agent.nextPosition_ = nearest + glm::vec3(0.0f, agent.baseOffset, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
@@ -267,6 +324,7 @@ void NavigationSystem::Unplace(NavMeshAgent& agent)
 {
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
+    agent.resting_ = false;
     agent.link_ = {};
 }
 
@@ -293,7 +351,9 @@ void NavigationSystem::RequestTarget(NavMeshAgent& agent)
     glm::vec3 nearest(0.0f);
     const dtPolyRef ref = mesh_->FindNearest(agent.destination_, AgentExtents(agent, *mesh_) * 2.0f, nearest,
                                              NavMesh::AllAreas);
-    if (ref != 0) crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
+    if (ref == 0) return;
+    Wake(agent);
+    crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
 }
 
 void NavigationSystem::Halt(NavMeshAgent& agent)
@@ -307,6 +367,7 @@ void NavigationSystem::SetVelocity(NavMeshAgent& agent, const glm::vec3& velocit
 {
     agent.velocity_ = velocity;
     if (agent.crowdIndex_ < 0) return;
+    Wake(agent);
     dtVcopy(crowd_->getEditableAgent(agent.crowdIndex_)->vel, &velocity.x);
 }
 
@@ -381,20 +442,129 @@ void NavigationSystem::FinishLink(NavMeshAgent& agent)
 void NavigationSystem::AnimateStep(float deltaTime, float)
 {
     if (!crowd_ || deltaTime <= 0.0f) return;
+    ++steps_;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         FollowExternalMove(*agent);
         if (agent->crowdIndex_ < 0) continue;
-        Steer(*agent, deltaTime);
+        const bool clearOfStop = Steer(*agent, deltaTime);
         TryEnterLink(*agent, deltaTime);
+        if (MayCoast(*agent, clearOfStop, deltaTime)) {
+            agent->coasting_ = true;
+            crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+        }
     }
+    WakeAgentsWithinReach(deltaTime);
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        if (agent->link_.active) CrossLink(*agent, deltaTime);
-        else CheckArrival(*agent);
+        if (agent->link_.active) {
+            CrossLink(*agent, deltaTime);
+        } else {
+            if (agent->coasting_) Coast(*agent, deltaTime);
+            CheckArrival(*agent);
+            Settle(*agent);
+        }
         WriteBack(*agent, deltaTime);
     }
+}
+
+void NavigationSystem::WakeAgentsWithinReach(float deltaTime)
+{
+    reaches_.clear();
+    bool anyResting = false;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent->crowdIndex_);
+        const float stride = std::max({dtVlen(crowdAgent->vel), crowdAgent->params.maxSpeed, agent->speed});
+        reaches_.push_back({agent, crowdAgent, 2.0f * deltaTime * stride + kReachSlack});
+        anyResting = anyResting || agent->resting_;
+    }
+    if (!anyResting) return;
+    // One that wakes may move towards another resting one, so look again until none wakes.
+    for (bool woke = true; woke;) {
+        woke = false;
+        for (const Reach& resting : reaches_) {
+            if (!resting.agent->resting_) continue;
+            for (const Reach& other : reaches_) {
+                if (&other == &resting) continue;
+                const float reach = resting.crowdAgent->params.radius + other.crowdAgent->params.radius +
+                                    (other.agent->resting_ ? 0.0f : other.beyondRadius);
+                if (dtVdist2DSqr(resting.crowdAgent->npos, other.crowdAgent->npos) <= reach * reach) {
+                    Wake(*resting.agent);
+                    woke = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void NavigationSystem::Wake(NavMeshAgent& agent)
+{
+    if (!agent.resting_) return;
+    agent.resting_ = false;
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
+    // The crowd counts neighbours only for agents it works on; avoidance is chosen by the count.
+    crowdAgent->nneis = NeighboursInRange(agent);
+}
+
+// Nobody within its neighbour range to avoid, push or be pushed by, its stop not near, and already
+// going the way and at the speed it wants: the crowd's update would change little about the agent
+// this frame.
+bool NavigationSystem::MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const
+{
+    if (!clearOfStop || agent.resting_ || agent.link_.active ||
+        (steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kCoastInterval == 0)
+        return false;
+    const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
+    const float settled = 0.5f * crowdAgent->params.maxAcceleration * deltaTime;
+    return crowdAgent->state == DT_CROWDAGENT_STATE_WALKING && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+           crowdAgent->nneis == 0 && crowdAgent->ncorners > 0 && !IsZero(crowdAgent->vel) &&
+           dtVdistSqr(crowdAgent->vel, crowdAgent->dvel) <= settled * settled;
+}
+
+// The agent moves on at its velocity, held on the mesh along its corridor as the crowd would.
+void NavigationSystem::Coast(NavMeshAgent& agent, float deltaTime)
+{
+    agent.coasting_ = false;
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
+    float target[3];
+    dtVmad(target, crowdAgent->npos, crowdAgent->vel, deltaTime);
+    if (crowdAgent->corridor.movePosition(target, &mesh_->query(), crowd_->getFilter(0)))
+        dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
+}
+
+// An agent asked to stand still that has come to a stop stays where the crowd left it until it is
+// asked to move, pushed or moved: the crowd's work on it would change nothing.
+void NavigationSystem::Settle(NavMeshAgent& agent)
+{
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (agent.resting_ || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING ||
+        crowdAgent->targetState != DT_CROWDAGENT_TARGET_VELOCITY || !IsZero(crowdAgent->targetPos) ||
+        !IsZero(crowdAgent->vel) || !IsZero(crowdAgent->nvel) || !IsZero(crowdAgent->dvel))
+        return;
+    agent.resting_ = true;
+    // Off the crowd's walking agents, on its grid of neighbours.
+    crowdAgent->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+int NavigationSystem::NeighboursInRange(const NavMeshAgent& agent) const
+{
+    const dtCrowdAgent* self = crowd_->getAgent(agent.crowdIndex_);
+    const float range = self->params.collisionQueryRange;
+    int count = 0;
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &agent || other->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* near = crowd_->getAgent(other->crowdIndex_);
+        if (std::fabs(self->npos[1] - near->npos[1]) >= (self->params.height + near->params.height) / 2.0f ||
+            dtVdist2DSqr(self->npos, near->npos) > range * range)
+            continue;
+        if (++count == DT_CROWDAGENT_MAX_NEIGHBOURS) break;
+    }
+    return count;
 }
 
 // Someone else moved the transform (a script, a respawn): the agent continues from there.
@@ -409,11 +579,14 @@ void NavigationSystem::FollowExternalMove(NavMeshAgent& agent)
     if (Place(agent, standing) && agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) RequestTarget(agent);
 }
 
-// Caps the speed so that the agent can still brake to a halt at its stopping distance.
-void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
+// Caps the speed so that the agent can still brake to a halt at its stopping distance; true while
+// it need not start braking before its next crowd update.
+bool NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 {
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(agent.crowdIndex_);
     float maxSpeed = agent.speed;
+    bool clearOfStop = true;
+    bool closingIn = false;
     if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && crowdAgent->ncorners > 0 &&
         (crowdAgent->cornerFlags[crowdAgent->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         float toGoal = 0.0f;
@@ -430,9 +603,21 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
         const float deceleration = std::max(agent.acceleration, 0.01f) * kBrakingShare;
         maxSpeed = std::min(maxSpeed,
                             std::sqrt(2.0f * deceleration * braking) + 0.5f * agent.acceleration * deltaTime);
+        clearOfStop = braking - static_cast<float>(kCoastInterval) * agent.speed * deltaTime >
+                      agent.speed * agent.speed / (2.0f * deceleration);
+        // Braking, or within the two radii where the crowd slows an agent into its goal.
+        closingIn = maxSpeed < agent.speed || toGoal < 2.0f * crowdAgent->params.radius;
     }
-    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, NeedsAvoidance(*crowdAgent));
+    unsigned char flags = kEveryUpdate;
+    if (NeedsAvoidance(*crowdAgent)) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if ((steps_ + static_cast<std::uint32_t>(agent.crowdIndex_)) % kShortcutInterval == 0)
+        flags |= DT_CROWD_OPTIMIZE_VIS;
+    // Keeping apart from others would outweigh the little speed left near the stop, and hold the
+    // agent short of it for good; touching agents are still pushed apart.
+    if (!closingIn) flags |= DT_CROWD_SEPARATION;
+    const dtCrowdAgentParams params = ParamsFor(agent, maxSpeed, flags);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    return clearOfStop;
 }
 
 // The crowd would start its own crossing once the agent is within 2.25 radii of a link; taking
@@ -441,7 +626,8 @@ void NavigationSystem::Steer(NavMeshAgent& agent, float deltaTime)
 void NavigationSystem::TryEnterLink(NavMeshAgent& agent, float deltaTime)
 {
     dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
-    if (crowdAgent->state != DT_CROWDAGENT_STATE_WALKING || crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID ||
+    if (!mesh_->hasLinks() || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING ||
+        crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID ||
         !CorridorCrossesLink(crowdAgent->corridor, mesh_->detourMesh()))
         return;
     std::array<float, DT_CROWDAGENT_MAX_CORNERS * 3> corners{};
@@ -539,7 +725,8 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent, float deltaTime)
         // One change for both: each marks the whole rig below the agent.
         if (agent.updatePosition) transform.SetPositionAndRotation(agent.nextPosition_, turned);
         else transform.SetRotation(turned);
-    } else if (agent.updatePosition) {
+    } else if (agent.updatePosition && glm::vec3(transform.position()) != glm::vec3(agent.nextPosition_)) {
+        // A standing agent would otherwise mark its whole rig moved every frame.
         transform.SetPosition(agent.nextPosition_);
     }
     agent.writtenChangeCount_ = transform.changeCount();

@@ -5,11 +5,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine {
 
@@ -54,6 +56,12 @@ private:
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
     };
+    // How far an agent on the crowd could come this frame, beyond its radius, were it moving.
+    struct Reach {
+        NavMeshAgent* agent;
+        const dtCrowdAgent* crowdAgent;
+        float beyondRadius;
+    };
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
@@ -69,9 +77,19 @@ private:
     bool CrowdCrossingLink(const NavMeshAgent& agent) const;
     // A new crowd (after a new mesh, or when the old one is full) with every agent put back.
     void RecreateCrowd(int capacity);
+    void MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was);
 
     void FollowExternalMove(NavMeshAgent& agent);
-    void Steer(NavMeshAgent& agent, float deltaTime);
+    // Resting agents that another agent could touch this frame rejoin the crowd's work, since
+    // the crowd pushes touching agents apart.
+    void WakeAgentsWithinReach(float deltaTime);
+    void Wake(NavMeshAgent& agent);
+    void Settle(NavMeshAgent& agent);
+    // Other agents the crowd would count as neighbours of this one, up to the crowd's limit.
+    int NeighboursInRange(const NavMeshAgent& agent) const;
+    bool Steer(NavMeshAgent& agent, float deltaTime);
+    bool MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const;
+    void Coast(NavMeshAgent& agent, float deltaTime);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);
     void CheckArrival(NavMeshAgent& agent);
@@ -81,8 +99,11 @@ private:
 
     std::unique_ptr<NavMeshData> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-    int crowdCapacity_ = 64;
+    // Grows by doubling when full; a match seldom has more agents on the move at once.
+    int crowdCapacity_ = 16;
+    std::uint32_t steps_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<Reach> reaches_;
     Scene* meshScene_ = nullptr;
     bool meshFromCache_ = false;
 };

@@ -147,6 +147,67 @@ TEST_F(NavMeshAgentTest, TwoAgentsPassEachOtherWithoutOverlapping)
     EXPECT_LT(FlatDistance(west->transform().position(), {-6.0f, 0.0f, 0.0f}), 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, WalksAroundAWallWithoutCuttingIntoIt)
+{
+    runtime.GetOrAddSubsystem<NavigationSystem>().SetNavMesh(BuildMesh(FloorWithWall()));
+    NavMeshAgent* agent = MakeAgent({-4.0f, 0.0f, 1.0f});
+    agent->speed = 5.0f;
+    const glm::vec3 goal(4.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    float closestToWall = 100.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        runtime.Tick();
+        const glm::vec3 at = agent->transform().position();
+        // The wall's footprint is x in [-0.5, 0.5], z in [-5, 5].
+        const glm::vec2 outside(std::max(std::fabs(at.x) - 0.5f, 0.0f), std::max(std::fabs(at.z) - 5.0f, 0.0f));
+        closestToWall = std::min(closestToWall, glm::length(outside));
+        EXPECT_LE(agent->velocity().magnitude(), agent->speed + 1e-3f) << "frame " << frame;
+    }
+    EXPECT_GE(closestToWall, agent->radius - 0.1f);
+    EXPECT_LT(FlatDistance(agent->transform().position(), goal), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsStandingStillArePushedApartWhenOneIsPutDownOnTheOther)
+{
+    NavMeshAgent* standing = MakeAgent({2.0f, 0.0f, 0.0f}, "Standing");
+    standing->ResetPath();
+    runtime.RunFor(1.0f);
+    const glm::vec3 stood = standing->transform().position();
+    NavMeshAgent* dropped = MakeAgent({2.3f, 0.0f, 0.1f}, "Dropped");
+    dropped->ResetPath();
+    runtime.RunFor(1.0f);
+    // Both give way, as when neither stood still.
+    EXPECT_GT(glm::distance(glm::vec3(standing->transform().position()), stood), 0.1f);
+    EXPECT_GE(FlatDistance(dropped->transform().position(), standing->transform().position()),
+              standing->radius + dropped->radius - 0.01f);
+    const glm::vec3 settled = standing->transform().position();
+    runtime.RunFor(1.0f);
+    EXPECT_EQ(glm::vec3(standing->transform().position()), settled);
+    EXPECT_EQ(standing->velocity().magnitude(), 0.0f);
+
+    ASSERT_TRUE(standing->SetDestination({-5.0f, 0.0f, 4.0f}));
+    runtime.RunFor(5.0f);
+    EXPECT_LT(FlatDistance(standing->transform().position(), {-5.0f, 0.0f, 4.0f}), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, ArrivesBesideAgentsStandingAFewMetresFromItsGoal)
+{
+    for (float x : {1.0f, 3.0f, 5.0f, 7.0f, 9.0f}) MakeAgent({x, 0.0f, 5.0f}, "Bystander")->ResetPath();
+    for (float stoppingDistance : {0.0f, 2.0f}) {
+        SCOPED_TRACE(stoppingDistance);
+        NavMeshAgent* agent = MakeAgent({-6.0f, 0.0f, 1.0f});
+        agent->stoppingDistance = stoppingDistance;
+        const glm::vec3 goal(5.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(agent->SetDestination(goal));
+        runtime.RunFor(8.0f);
+        const float left = FlatDistance(agent->transform().position(), goal);
+        EXPECT_LE(left, stoppingDistance + 0.1f);
+        EXPECT_GE(left, stoppingDistance - 0.3f);
+        EXPECT_NEAR(agent->velocity().magnitude(), 0.0f, 1e-3f);
+        agent->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(NavMeshAgentTest, WarpMovesItOnTheMeshAndFailsOffIt)
 {
     NavMeshAgent* agent = MakeAgent({0.0f, 0.0f, 0.0f});
@@ -238,6 +299,41 @@ TEST_F(NavMeshAgentTest, ACrowdLargerThanItsFirstCapacityStillMoves)
     runtime.RunFor(1.0f);
     EXPECT_GT(glm::distance(glm::vec3(agents.front()->transform().position()), before), 0.5f);
     EXPECT_GT(agents.back()->velocity().magnitude(), 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsKeepTheirWayAndSpeedWhenTheCrowdGrows)
+{
+    // Far enough apart at their goals for the crowd's separation to leave them alone there.
+    NavMeshAgent* walker = MakeAgent({-8.0f, 0.0f, -8.0f}, "Walker");
+    NavMeshAgent* waiting = MakeAgent({-2.0f, 0.0f, -3.0f}, "Waiting");
+    ASSERT_TRUE(walker->SetDestination({8.0f, 0.0f, -8.0f}));
+    ASSERT_TRUE(waiting->SetDestination({-8.0f, 0.0f, -3.0f}));
+    runtime.RunFor(1.0f);
+    waiting->SetIsStopped(true);
+    runtime.RunFor(1.0f);
+    const Vector3 velocity = walker->velocity();
+    const float waitingLeft = waiting->remainingDistance();
+    ASSERT_GT(velocity.magnitude(), 1.0f);
+
+    for (int i = 0; i < 70; ++i) {
+        NavMeshAgent* agent = MakeAgent({-9.0f + static_cast<float>(i % 10) * 2.0f, 0.0f,
+                                         4.0f + static_cast<float>(i / 10) * 0.9f});
+        agent->radius = 0.3f;
+        ASSERT_TRUE(agent->isOnNavMesh());
+    }
+    EXPECT_EQ(walker->velocity(), velocity);
+    EXPECT_TRUE(walker->hasPath());
+    EXPECT_TRUE(waiting->isStopped());
+    EXPECT_NEAR(waiting->remainingDistance(), waitingLeft, 1e-3f);
+    runtime.Tick();
+    EXPECT_NEAR(walker->velocity().magnitude(), velocity.magnitude(), 0.1f);
+    EXPECT_LT(waiting->velocity().magnitude(), 1e-3f);
+
+    runtime.RunFor(4.0f);
+    EXPECT_LT(FlatDistance(walker->transform().position(), {8.0f, 0.0f, -8.0f}), 0.1f);
+    waiting->SetIsStopped(false);
+    runtime.RunFor(4.0f);
+    EXPECT_LT(FlatDistance(waiting->transform().position(), {-8.0f, 0.0f, -3.0f}), 0.1f);
 }
 
 TEST_F(NavMeshAgentTest, FieldsNoAgentCanHaveAreReportedAndClamped)
