@@ -21,6 +21,8 @@
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -73,21 +75,21 @@ bool UICrossHair::IsTarget(const engine::GameObject& part) const
     return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, own);
 }
 
-bool UICrossHair::EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const
+float UICrossHair::EnemyReach(const glm::vec3& from, const glm::vec3& to) const
 {
     const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
-    bool near = false;
+    float reach = -1.0f;
     FighterRoster::ForEachSoldier([&](const HealthScript& soldier) {
-        if (near || soldier.health <= 0.0f) return;
+        if (soldier.health <= 0.0f) return;
         // Parts of a soldier without its own target record may take their side from another one.
         if (soldier.myTargetScript && FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)) return;
-        near = FighterQuery::HasPartNear(soldier.gameObject(), from, to, AssistedTargetingRadius);
+        reach = std::max(reach, FighterQuery::SweepReach(soldier.gameObject(), from, to, AssistedTargetingRadius));
     });
     FighterRoster::ForEachZombie([&](const CharacterDamage& zombie) {
-        if (!near && zombie.hitPoints > 0.0f)
-            near = FighterQuery::HasPartNear(zombie.gameObject(), from, to, AssistedTargetingRadius);
+        if (zombie.hitPoints > 0.0f)
+            reach = std::max(reach, FighterQuery::SweepReach(zombie.gameObject(), from, to, AssistedTargetingRadius));
     });
-    return near;
+    return reach;
 }
 
 void UICrossHair::Update()
@@ -117,17 +119,19 @@ void UICrossHair::EnemyCheck()
     const engine::Transform& eye = m_PlayerCamera->transform();
     const glm::vec3 origin = eye.position();
     const glm::vec3 view = eye.forward();
+    // Only a living enemy is tracked: the ray counts when it hits one first, and what the sphere
+    // finds counts only through a sight line whose first hit is one, a line that stays within the
+    // sphere's radius of the view. So without a living enemy that near the view neither query can
+    // track anyone, and both need go no farther than the enemies near it: a hit beyond cannot be one.
+    const float reach = EnemyReach(origin, origin + view * weapon->range);
+    if (reach < 0.0f) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, view, hit, weapon->range, kSightMask) && IsTarget(*hit.gameObject)) {
+    if (engine::Physics::Raycast(origin, view, hit, reach, kSightMask) && IsTarget(*hit.gameObject)) {
         m_CurrentTrackedEnemy = hit.transform;
         return;
     }
     if (AssistedTargetingRadius <= 0.0f) return;
-    // What the sphere finds counts only through a sight line whose first hit is a living enemy,
-    // and that line stays within the sphere's radius of the view: without a living enemy that near
-    // the view, the sweep (the dearest query of the check) cannot track anyone.
-    if (!EnemyNearSight(origin, origin + view * weapon->range)) return;
-    if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, weapon->range, EnemyMask)) return;
+    if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, reach, EnemyMask)) return;
     engine::Transform* nearCentre = hit.transform;
     // Near the centre counts only when nothing stands between the eye and the enemy.
     engine::RaycastHit sight;
