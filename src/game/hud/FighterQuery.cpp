@@ -28,43 +28,37 @@ engine::GameObject* FighterQuery::FighterOf(const engine::GameObject& part)
 
 namespace {
 
-// The sphere around the collider's box holds the box, so a sweep touches the collider only where
-// it overlaps that sphere: no farther along than the sphere's centre plus both radii. The small
-// allowance covers rounding; the reach is never 0, which would be no sweep at all.
-float Reach(const engine::Collider& part, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
+// The sphere around the collider's box holds the box; the small allowance covers rounding.
+bool Near(const engine::Collider& part, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
 {
     const engine::Bounds box = part.bounds();
     const glm::vec3 centre = box.center;
-    const float along = glm::dot(centre - from, unit);
-    const glm::vec3 nearest = from + unit * std::clamp(along, 0.0f, length);
-    const float touch = radius + glm::length(glm::vec3(box.extents)) + 0.01f;
-    if (glm::distance(centre, nearest) > touch) return -1.0f;
-    return std::min(std::max(along, 0.0f) + touch, length);
+    const glm::vec3 nearest = from + unit * std::clamp(glm::dot(centre - from, unit), 0.0f, length);
+    return glm::distance(centre, nearest) <= radius + glm::length(glm::vec3(box.extents)) + 0.01f;
 }
 
 // Over the colliders of the active objects at and below `at`, like GetComponentsInChildren, but
-// without a list.
-float PartsReach(const engine::Transform& at, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
+// without a list and done at the first one near.
+bool AnyPartNear(const engine::Transform& at, const glm::vec3& from, const glm::vec3& unit, float length, float radius)
 {
     const engine::GameObject& object = at.gameObject();
-    if (!object.activeInHierarchy()) return -1.0f;
-    float reach = -1.0f;
+    if (!object.activeInHierarchy()) return false;
     for (const auto& component : object.components())
-        if (const auto* part = component->As<engine::Collider>())
-            reach = std::max(reach, Reach(*part, from, unit, length, radius));
+        if (const auto* part = component->As<engine::Collider>(); part && Near(*part, from, unit, length, radius))
+            return true;
     for (const engine::Transform* child : at.children())
-        reach = std::max(reach, PartsReach(*child, from, unit, length, radius));
-    return reach;
+        if (AnyPartNear(*child, from, unit, length, radius)) return true;
+    return false;
 }
 
 } // namespace
 
-float FighterQuery::SweepReach(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
+bool FighterQuery::HasPartNear(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
                                float radius)
 {
     const float length = glm::distance(from, to);
     const glm::vec3 unit = length > 0.0f ? (to - from) / length : glm::vec3(0.0f);
-    return PartsReach(fighter.transform(), from, unit, length, radius);
+    return AnyPartNear(fighter.transform(), from, unit, length, radius);
 }
 
 bool FighterQuery::IsPlayersTeamMate(const engine::GameObject& part, const TargetScript* own)

@@ -22,11 +22,10 @@ public:
     // The object of the fighter the part belongs to (the one holding its health record), or
     // nullptr for scenery.
     static engine::GameObject* FighterOf(const engine::GameObject& part);
-    // How far a sphere of `radius` swept from `from` toward `to` (a ray for radius 0) may have to go
-    // to first touch a collider of the fighter, judged by the boxes the physics queries see, so
-    // never short of it; below 0 when no collider comes within `radius` of the segment. A cheap,
-    // sure test before such a sweep, and the length the sweep needs to find the fighter.
-    static float SweepReach(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
+    // Whether a collider of the fighter may come within `radius` of the segment from `from` to
+    // `to`, judged by the boxes the physics queries see (so never false when a sphere swept along
+    // the segment could touch one): a cheap, sure test before such a sweep.
+    static bool HasPartNear(const engine::GameObject& fighter, const glm::vec3& from, const glm::vec3& to,
                             float radius);
 };
 

@@ -12,7 +12,6 @@
 #include "game/hud/FighterQuery.h"
 #include "game/player/FPSPlayer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,17 +48,19 @@ void NameTips::FindTrackedEnemy()
     const engine::Transform& eye = m_PlayerCamera->transform();
     const glm::vec3 from = eye.position();
     const glm::vec3 view = eye.forward();
-    // Only a zombie with hit points shows: without one near the view the sweep cannot find one, and
-    // it need go no farther than those near it.
-    const glm::vec3 to = from + view * engine::Physics::kMaxQueryDistance;
-    float reach = -1.0f;
+    // Only a zombie with hit points shows; without one near the view the sweep cannot find one.
+    bool zombieNear = false;
     FighterRoster::ForEachZombie([&](const CharacterDamage& zombie) {
-        if (zombie.hitPoints > 1.0f)
-            reach = std::max(reach, FighterQuery::SweepReach(zombie.gameObject(), from, to, AssistedTargetingRadius));
+        if (!zombieNear && zombie.hitPoints > 1.0f)
+            zombieNear = FighterQuery::HasPartNear(zombie.gameObject(), from,
+                                                   from + view * engine::Physics::kMaxQueryDistance,
+                                                   AssistedTargetingRadius);
     });
-    if (reach < 0.0f) return;
+    if (!zombieNear) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(from, AssistedTargetingRadius, view, hit, reach, enemyMask)) return;
+    if (!engine::Physics::SphereCast(from, AssistedTargetingRadius, view, hit, engine::Physics::kMaxQueryDistance,
+                                     enemyMask))
+        return;
     // Anything but the enemies themselves and the see-through layers hides the enemy.
     const int blocking = ~(enemyMask | IgnoreMask);
     if (engine::Physics::Linecast(from, hit.point, blocking)) return;

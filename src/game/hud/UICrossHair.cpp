@@ -21,8 +21,6 @@
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponBehavior.h"
 
-#include <algorithm>
-
 namespace game {
 
 namespace {
@@ -75,21 +73,21 @@ bool UICrossHair::IsTarget(const engine::GameObject& part) const
     return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, own);
 }
 
-float UICrossHair::EnemyReach(const glm::vec3& from, const glm::vec3& to) const
+bool UICrossHair::EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const
 {
     const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
-    float reach = -1.0f;
+    bool near = false;
     FighterRoster::ForEachSoldier([&](const HealthScript& soldier) {
-        if (soldier.health <= 0.0f) return;
+        if (near || soldier.health <= 0.0f) return;
         // Parts of a soldier without its own target record may take their side from another one.
         if (soldier.myTargetScript && FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)) return;
-        reach = std::max(reach, FighterQuery::SweepReach(soldier.gameObject(), from, to, AssistedTargetingRadius));
+        near = FighterQuery::HasPartNear(soldier.gameObject(), from, to, AssistedTargetingRadius);
     });
     FighterRoster::ForEachZombie([&](const CharacterDamage& zombie) {
-        if (zombie.hitPoints > 0.0f)
-            reach = std::max(reach, FighterQuery::SweepReach(zombie.gameObject(), from, to, AssistedTargetingRadius));
+        if (!near && zombie.hitPoints > 0.0f)
+            near = FighterQuery::HasPartNear(zombie.gameObject(), from, to, AssistedTargetingRadius);
     });
-    return reach;
+    return near;
 }
 
 void UICrossHair::Update()
@@ -119,19 +117,17 @@ void UICrossHair::EnemyCheck()
     const engine::Transform& eye = m_PlayerCamera->transform();
     const glm::vec3 origin = eye.position();
     const glm::vec3 view = eye.forward();
-    // Only a living enemy is tracked: the ray counts when it hits one first, and what the sphere
-    // finds counts only through a sight line whose first hit is one, a line that stays within the
-    // sphere's radius of the view. So without a living enemy that near the view neither query can
-    // track anyone, and both need go no farther than the enemies near it: a hit beyond cannot be one.
-    const float reach = EnemyReach(origin, origin + view * weapon->range);
-    if (reach < 0.0f) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, view, hit, reach, kSightMask) && IsTarget(*hit.gameObject)) {
+    if (engine::Physics::Raycast(origin, view, hit, weapon->range, kSightMask) && IsTarget(*hit.gameObject)) {
         m_CurrentTrackedEnemy = hit.transform;
         return;
     }
     if (AssistedTargetingRadius <= 0.0f) return;
-    if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, reach, EnemyMask)) return;
+    // What the sphere finds counts only through a sight line whose first hit is a living enemy,
+    // and that line stays within the sphere's radius of the view: without a living enemy that near
+    // the view, the sweep (the dearest query of the check) cannot track anyone.
+    if (!EnemyNearSight(origin, origin + view * weapon->range)) return;
+    if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, weapon->range, EnemyMask)) return;
     engine::Transform* nearCentre = hit.transform;
     // Near the centre counts only when nothing stands between the eye and the enemy.
     engine::RaycastHit sight;

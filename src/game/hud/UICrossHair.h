@@ -64,10 +64,8 @@ private:
     WeaponBehavior* CurrentWeapon() const;
     // A living enemy body part that is not on the player's side.
     bool IsTarget(const engine::GameObject& part) const;
-    // How far along the view from `from` to `to` the sight ray and the assistance sphere must reach
-    // to find a living enemy's part (FighterQuery::SweepReach over them); below 0 when none has a
-    // part within the assistance radius of the view.
-    float EnemyReach(const glm::vec3& from, const glm::vec3& to) const;
+    // Whether a living enemy has a part within the assistance radius of the view from `from` to `to`.
+    bool EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const;
     bool subscribed_ = false;
 };
 
