@@ -278,9 +278,17 @@ void FPSRigidBodyWalker::ProbeGround()
     engine::RaycastHit hit;
     // While a jump still rises the floor it left is no landing.
     const bool rising = jumping && body_->velocity().y > 0.0f;
-    const bool hitGround = !rising && engine::Physics::SphereCast(position, probeRadius, glm::vec3(0.0f, -1.0f, 0.0f), hit,
-                                                                  reach, kClipMask, engine::QueryTriggerInteraction::Ignore,
-                                                                  {capsule_.get()});
+    bool hitGround = false;
+    if (!rising && !falling && StillOnLastGround(position, probeRadius, reach)) {
+        hitGround = true;
+    } else if (!rising) {
+        hitGround = engine::Physics::SphereCast(position, probeRadius, kDown, hit, reach, kClipMask,
+                                                engine::QueryTriggerInteraction::Ignore, {capsule_.get()});
+        // Only scenery stays put without its transform saying so.
+        const bool scenery = hitGround && !hit.rigidbody;
+        lastGround_ = {scenery ? hit.collider : nullptr, scenery ? hit.collider->transform().changeCount() : 0, position,
+                       probeRadius, reach};
+    }
     const bool wasGrounded = grounded;
     const float now = engine::Time::time();
     grounded = hitGround || climbing || swimming || now - lastStepTime < kStepGroundedTime;
@@ -308,6 +316,15 @@ void FPSRigidBodyWalker::ProbeGround()
     if (fallHeight > fallDamageThreshold && !inWater) CalculateFallingDamage(fallHeight);
     fallingDistance = 0.0f;
     UpdateAirState(true);
+}
+
+bool FPSRigidBodyWalker::StillOnLastGround(const glm::vec3& origin, float radius, float reach) const
+{
+    const engine::Collider* ground = lastGround_.ground.get();
+    return ground && origin == lastGround_.origin && radius == lastGround_.radius && reach == lastGround_.reach &&
+           ground->isActiveAndEnabled() && !ground->isTrigger() && !ground->attachedRigidbody() &&
+           (kClipMask >> ground->gameObject().layer() & 1) != 0 &&
+           ground->transform().changeCount() == lastGround_.groundChange;
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallHeight)
