@@ -43,6 +43,14 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 float Gravity() { return std::abs(engine::Physics::gravity().y); }
 
+// Scenery and kinematic bodies: the simulation never moves them, so their transforms' change
+// counts tell when they moved.
+bool MovesOnlyWithItsTransform(const engine::Collider& collider)
+{
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    return !body || body->isKinematic();
+}
+
 engine::PhysicMaterial Friction(float friction, engine::PhysicMaterialCombine combine)
 {
     engine::PhysicMaterial material;
@@ -284,9 +292,8 @@ void FPSRigidBodyWalker::ProbeGround()
     } else if (!rising) {
         hitGround = engine::Physics::SphereCast(position, probeRadius, kDown, hit, reach, kClipMask,
                                                 engine::QueryTriggerInteraction::Ignore, {capsule_.get()});
-        // Only scenery stays put without its transform saying so.
-        const bool scenery = hitGround && !hit.rigidbody;
-        lastGround_ = {scenery ? hit.collider : nullptr, scenery ? hit.collider->transform().changeCount() : 0, position,
+        const bool placed = hitGround && MovesOnlyWithItsTransform(*hit.collider);
+        lastGround_ = {placed ? hit.collider : nullptr, placed ? hit.collider->transform().changeCount() : 0, position,
                        probeRadius, reach};
     }
     const bool wasGrounded = grounded;
@@ -322,7 +329,7 @@ bool FPSRigidBodyWalker::StillOnLastGround(const glm::vec3& origin, float radius
 {
     const engine::Collider* ground = lastGround_.ground.get();
     return ground && origin == lastGround_.origin && radius == lastGround_.radius && reach == lastGround_.reach &&
-           ground->isActiveAndEnabled() && !ground->isTrigger() && !ground->attachedRigidbody() &&
+           ground->isActiveAndEnabled() && !ground->isTrigger() && MovesOnlyWithItsTransform(*ground) &&
            (kClipMask >> ground->gameObject().layer() & 1) != 0 &&
            ground->transform().changeCount() == lastGround_.groundChange;
 }

@@ -210,7 +210,8 @@ private:
     engine::Ref<CameraControl> cameraControl_;
     engine::Ref<WeaponPivot> weaponPivot_;
     engine::Ref<engine::Collider> water_;
-    // The scenery the last probe found, from where and how it was cast.
+    // The ground the last probe found (when it moves only with its transform), from where and how
+    // the probe was cast.
     struct GroundProbe {
         engine::Ref<engine::Collider> ground;
         std::uint64_t groundChange = 0;
