@@ -8,19 +8,6 @@
 
 namespace game {
 
-namespace {
-
-// Turns `turned` to `rotation` unless it holds that rotation already: a write of the same value
-// would still mark everything below as moved, and the physics would place every part again.
-void TurnTo(engine::Transform& turned, const glm::quat& rotation)
-{
-    const engine::Transform* parent = turned.parent();
-    const glm::quat local = parent ? glm::inverse(glm::quat(parent->rotation())) * rotation : rotation;
-    if (glm::normalize(local) != glm::quat(turned.localRotation())) turned.SetRotation(rotation);
-}
-
-} // namespace
-
 void RotateToAimGunScript::Awake()
 {
     agent_ = GetComponent<engine::NavMeshAgent>();
@@ -49,13 +36,13 @@ void RotateToAimGunScript::LateUpdate()
     const float dt = engine::Time::deltaTime();
     if (flat.x * flat.x + flat.z * flat.z > 1e-6f) {
         const glm::quat facing = engine::Quaternion::LookRotation(glm::vec3(flat.x, 0.0f, flat.z));
-        TurnTo(transform(), engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
+        transform().SetRotation(engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
     }
     if (!gunTransform) return;
     const glm::vec3 fromGun = aim - glm::vec3(gunTransform->position());
     if (glm::dot(fromGun, fromGun) < 1e-6f) return;
     const glm::quat gunFacing = engine::Quaternion::LookRotation(glm::normalize(fromGun));
-    TurnTo(*gunTransform, engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
+    gunTransform->SetRotation(engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
 }
 
 void RotateToAimGunScript::Describe(engine::FieldList<RotateToAimGunScript> fields)
