@@ -457,7 +457,8 @@ void FPSRigidBodyWalker::FixedUpdate()
     const float lerp = std::min(1.0f, step * (swimming ? 3.0f : InputLerpSpeed));
     const glm::vec3 direction = MoveDirection();
     ClimbStep(direction);
-    if (!climbing && inputY > -kInputDeadZone && ForwardBlocked(direction)) inputY = 0.0f;
+    // Only a push ahead is held back by a blocked way; without one there is nothing to cast for.
+    if (!climbing && inputY > 0.0f && ForwardBlocked(direction)) inputY = 0.0f;
     inputXSmoothed = engine::Mathf::Lerp(inputXSmoothed, inputX, lerp);
     inputYSmoothed = engine::Mathf::Lerp(inputYSmoothed, inputY, lerp);
     limitStrafeSpeed = std::abs(inputX) > 0.5f && std::abs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;
