@@ -1,6 +1,7 @@
 #include "game/agents/BaseScript.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -489,7 +490,8 @@ int BaseScript::FighterId() const
 
 void BaseScript::UpdateBars()
 {
-    if (!teamState || !hpState) return;
+    // The bars are only ever looked at.
+    if (engine::Application::isBatchMode || !teamState || !hpState) return;
     const bool alive = healthScript && healthScript->enabled();
     teamState->SetActive(alive);
     hpState->SetActive(alive && healthScript->IsGetHurt());

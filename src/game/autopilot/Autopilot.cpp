@@ -220,6 +220,13 @@ bool Autopilot::CanSee(const glm::vec3& eye, const glm::vec3& point) const
 Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
 {
     const glm::vec3 eye = Eye();
+    Sight sight = Glance(enemy, eye);
+    sight.visible = sight.visible && CanSee(eye, sight.aimPoint);
+    return sight;
+}
+
+Autopilot::Sight Autopilot::Glance(const Enemy& enemy, const glm::vec3& eye) const
+{
     const glm::vec3 feet = enemy.object->transform().position();
     const glm::vec3 chest = enemy.chest ? glm::vec3(enemy.chest->position()) : feet + glm::vec3(0.0f, kChestHeight, 0.0f);
     Sight sight;
@@ -227,8 +234,7 @@ Autopilot::Sight Autopilot::Observe(const Enemy& enemy) const
     sight.distance = glm::distance(eye, chest);
     sight.aimPoint = enemy.head && sight.distance < kHeadshotDistance ? glm::vec3(enemy.head->position()) : chest;
     const bool tracked = IsRemembered(enemy) && engine::Time::time() - lastSeenTime_ < kTrackTime;
-    sight.visible = sight.distance < kSightRange && (tracked || Noticeable(eye, sight.aimPoint)) &&
-                    CanSee(eye, sight.aimPoint);
+    sight.visible = sight.distance < kSightRange && (tracked || Noticeable(eye, sight.aimPoint));
     return sight;
 }
 
@@ -262,18 +268,26 @@ Autopilot::Sight Autopilot::ChooseTarget()
     bool bestPassedOver = false;
     const int previous = target_;
     target_ = -1;
+    const glm::vec3 eye = Eye();
     for (std::size_t i = 0; i < enemies_.size(); ++i) {
         if (!IsAlive(enemies_[i])) continue;
-        const Sight sight = Observe(enemies_[i]);
-        // Only enemies in sight are known, and the one that was seen last, where it was seen.
-        if (!sight.visible && !IsRemembered(enemies_[i])) continue;
+        Sight sight = Glance(enemies_[i], eye);
+        const bool remembered = IsRemembered(enemies_[i]);
         // One left alone comes back only when there is no one else.
         const bool passedOver = engine::Time::time() < passOverUntil_ && passedOver_ == enemies_[i].object;
-        const bool better = !best.enemy || (bestPassedOver && !passedOver) ||
-                            (passedOver == bestPassedOver &&
-                             ((sight.visible && !best.visible) ||
-                              (sight.visible == best.visible && sight.distance < best.distance)));
-        if (!better) continue;
+        const auto better = [&](bool visible) {
+            return !best.enemy || (bestPassedOver && !passedOver) ||
+                   (passedOver == bestPassedOver &&
+                    ((visible && !best.visible) || (visible == best.visible && sight.distance < best.distance)));
+        };
+        // The line of sight is looked for only where it decides the choice.
+        if (sight.visible) {
+            if (!better(true) && !(remembered && better(false))) continue;
+            sight.visible = CanSee(eye, sight.aimPoint);
+        }
+        // Only enemies in sight are known, and the one that was seen last, where it was seen.
+        if (!sight.visible && !remembered) continue;
+        if (!better(sight.visible)) continue;
         best = sight;
         bestPassedOver = passedOver;
         target_ = static_cast<int>(i);

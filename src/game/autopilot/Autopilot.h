@@ -82,6 +82,10 @@ private:
     void ListEnemies();
     bool IsAlive(const Enemy& enemy) const;
     Sight Observe(const Enemy& enemy) const;
+    // Observe without the line of sight, the dear part of a look: `visible` says only that the
+    // enemy is near enough and noticed (or still tracked), so that it is in sight if nothing is
+    // in between.
+    Sight Glance(const Enemy& enemy, const glm::vec3& eye) const;
     // In view of the camera, or near enough to be heard.
     bool Noticeable(const glm::vec3& eye, const glm::vec3& point) const;
     void Remember(const Sight& sight);

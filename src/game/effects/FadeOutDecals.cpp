@@ -1,5 +1,6 @@
 #include "game/effects/FadeOutDecals.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
@@ -46,8 +47,9 @@ void FadeOutDecals::ReturnToPool()
 
 void FadeOutDecals::SetAlpha(float alpha)
 {
+    // The fade is only seen; the mark goes back to the pool on time either way.
     engine::MeshRenderer* renderer = RendererComponent.get();
-    if (!renderer) return;
+    if (!renderer || engine::Application::isBatchMode) return;
     tempColor = renderer->material().color();
     tempColor.a = alpha;
     renderer->material().SetColor(tempColor);

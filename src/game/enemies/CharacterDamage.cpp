@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClipCodec.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -335,7 +336,8 @@ void CharacterDamage::UpdateRagdoll()
 
 void CharacterDamage::UpdateBars()
 {
-    if (!teamState || !hpState || !sliderHp) return;
+    // The bars are only ever looked at.
+    if (engine::Application::isBatchMode || !teamState || !hpState || !sliderHp) return;
     if (hitPoints <= 0.0f) {
         teamState->SetActive(false);
         hpState->SetActive(false);

@@ -18,9 +18,9 @@ void HitBox::Awake()
     }
 }
 
-void HitBox::Update()
+float HitBox::damageTakenThisFrame() const
 {
-    if (frameOfDamage_ != engine::Time::frameCount()) damageTakenThisFrame = 0.0f;
+    return frameOfDamage_ == engine::Time::frameCount() ? damageThisFrame_ : 0.0f;
 }
 
 void HitBox::Damage(float damage, int targetId, KillType killType)
@@ -29,9 +29,9 @@ void HitBox::Damage(float damage, int targetId, KillType killType)
     const float multiplied = damage * damageMultiplyer;
     if (frameOfDamage_ != engine::Time::frameCount()) {
         frameOfDamage_ = engine::Time::frameCount();
-        damageTakenThisFrame = 0.0f;
+        damageThisFrame_ = 0.0f;
     }
-    damageTakenThisFrame += multiplied;
+    damageThisFrame_ += multiplied;
     myScript->Damage(multiplied, targetId, killType, isHead());
 }
 

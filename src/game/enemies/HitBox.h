@@ -24,10 +24,12 @@ public:
     engine::Ref<HealthScript> myScript;
     engine::Ref<engine::Rigidbody> myRigidBody;
     bool canDoSingleHealthBoxDamage = true;
-    float damageTakenThisFrame = 0.0f;
 
     void Awake() override;
-    void Update() override;
+
+    // The sum of the damage this part took in the current frame. Worked out when asked, so that
+    // the many parts of a battle need no call every frame to start it again at 0.
+    float damageTakenThisFrame() const;
 
     void Damage(float damage, int targetId, KillType killType);
     void Damage(float damage, float force, const glm::vec3& dir, int targetId, KillType killType);
@@ -41,6 +43,7 @@ public:
 
 private:
     engine::Routine PushNextFrame(glm::vec3 impulse);
+    float damageThisFrame_ = 0.0f;
     int frameOfDamage_ = -1;
 };
 

@@ -153,6 +153,8 @@ void TargetScript::CheckForLOSAwareness(bool shouldCheck360)
         const glm::vec3 toTarget = AimPointOf(enemy) - eye;
         if (!shouldCheck360 && engine::Vector3::Angle(forward, toTarget) >= effectiveFOV) continue;
         if (glm::dot(toTarget, toTarget) >= maxDistToNoticeTarget) continue;
+        // A target already noticed is not noticed again: no need to look for it.
+        if (std::find(targetIDs.begin(), targetIDs.end(), enemy.uniqueIdentifier) != targetIDs.end()) continue;
         if (CanSee(enemy)) NoticeATarget(enemy);
     }
 }
@@ -177,44 +179,49 @@ void TargetScript::Forget(std::size_t index)
     targetIDs.erase(targetIDs.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void TargetScript::CheckIfWeStillHaveAwareness()
+std::vector<bool> TargetScript::CheckIfWeStillHaveAwareness()
 {
+    std::vector<bool> inSight(listOfCurrentlyNoticedTargets.size(), false);
     for (std::size_t index = listOfCurrentlyNoticedTargets.size(); index-- > 0;) {
         const Target& target = listOfCurrentlyNoticedTargets[index];
-        if (!target.transform) {
-            Forget(index);
+        const bool seen = target.transform && CanSee(target);
+        if (seen) {
+            lastKnownTargetPositions[index] = target.transform->position();
+            inSight[index] = true;
             continue;
         }
-        const glm::vec3 now = target.transform->position();
-        if (CanSee(target)) {
-            lastKnownTargetPositions[index] = now;
-            continue;
+        if (target.transform) {
+            const glm::vec3 moved = glm::vec3(target.transform->position()) - lastKnownTargetPositions[index];
+            if (glm::dot(moved, moved) <= distToLoseAwareness * distToLoseAwareness) continue;
         }
-        const glm::vec3 moved = now - lastKnownTargetPositions[index];
-        if (glm::dot(moved, moved) > distToLoseAwareness * distToLoseAwareness) Forget(index);
+        Forget(index);
+        inSight.erase(inSight.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    if (!listOfCurrentlyNoticedTargets.empty()) return;
+    if (!listOfCurrentlyNoticedTargets.empty()) return inSight;
     if (IsEngaging()) myAIBaseScript->EndEngage();
     engaging = false;
     listOfCurrentlyNoticedTargets.clear();
     lastKnownTargetPositions.clear();
     targetIDs.clear();
+    return {};
 }
 
 void TargetScript::ChooseTarget()
 {
     if (!myAIBaseScript) return;
-    CheckIfWeStillHaveAwareness();
+    // Nothing moves while the choice is made: the sight the check found holds for it.
+    const std::vector<bool> targetsInSight = CheckIfWeStillHaveAwareness();
     const Target* chosen = nullptr;
     bool chosenInSight = false;
     float bestScore = std::numeric_limits<float>::max();
     const glm::vec3 here = transform().position();
-    for (const Target& target : listOfCurrentlyNoticedTargets) {
+    for (std::size_t index = 0; index < listOfCurrentlyNoticedTargets.size(); ++index) {
+        const Target& target = listOfCurrentlyNoticedTargets[index];
         const float priority = target.targetScript ? target.targetScript->targetPriority : 1.0f;
         if (priority <= 0.0f) continue;
         const glm::vec3 offset = glm::vec3(target.transform->position()) - here;
         const float score = glm::dot(offset, offset) / priority;
-        const bool inSight = CanSee(target);
+        const bool inSight = targetsInSight[index];
         // A target in sight always beats one out of sight.
         if (chosenInSight && !inSight) continue;
         if ((inSight && !chosenInSight) || score < bestScore) {

@@ -68,8 +68,9 @@ public:
     void CheckForLOSAwareness(bool shouldCheck360);
     void NoticeATarget(const Target& newTarget);
     void ChooseTarget();
-    // Drops noticed targets that slipped away; ends the fight when none is left.
-    void CheckIfWeStillHaveAwareness();
+    // Drops noticed targets that slipped away; ends the fight when none is left. Gives, for each
+    // target still noticed, whether it is in sight.
+    std::vector<bool> CheckIfWeStillHaveAwareness();
     void HearSound(const glm::vec3& soundPos);
     void WarnOfGrenade(engine::Transform* grenade, float distance);
 

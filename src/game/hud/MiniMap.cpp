@@ -1,5 +1,6 @@
 #include "game/hud/MiniMap.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
@@ -72,6 +73,8 @@ void MiniMap::SetShown(bool shown)
 
 void MiniMap::LateUpdate()
 {
+    // Nobody sees the map in batch mode.
+    if (engine::Application::isBatchMode) return;
     FollowPlayer();
     FitCameraToFrame();
     if (engine::Time::time() >= nextRefresh_) {

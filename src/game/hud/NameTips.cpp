@@ -1,5 +1,6 @@
 #include "game/hud/NameTips.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
@@ -31,6 +32,8 @@ std::string NameTips::HpText(float percent)
 
 void NameTips::Update()
 {
+    // The label is all the sight cast is for, and nobody reads it in batch mode.
+    if (engine::Application::isBatchMode) return;
     if (!m_Interacting && Player && Player->hitPoints >= 1.0f && engine::Time::unscaledTime() >= nextSight_) {
         nextSight_ = engine::Time::unscaledTime() + kSightInterval;
         FindTrackedEnemy();

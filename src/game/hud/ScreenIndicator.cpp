@@ -1,5 +1,6 @@
 #include "game/hud/ScreenIndicator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Instantiate.h"
@@ -70,7 +71,8 @@ Indicator* ScreenIndicator::FreeIndicator()
 
 void ScreenIndicator::OnDamageEffectChanged(engine::Transform* target, bool isAdd)
 {
-    if (!target) return;
+    // The arrows are only ever looked at.
+    if (engine::Application::isBatchMode || !target) return;
     Indicator* indicator = IndicatorOf(target);
     if (isAdd) {
         if (!indicator) {

@@ -1,6 +1,7 @@
 #include "game/hud/SimpleHUD.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/tween/Tweens.h"
@@ -150,8 +151,10 @@ void SimpleHUD::OnDestroy()
 
 void SimpleHUD::Update()
 {
-    if (player && player->hitPoints > 0.0f) UpdateWeaponTexts();
     UpdateBars();
+    // The texts are only ever read by the player.
+    if (engine::Application::isBatchMode) return;
+    if (player && player->hitPoints > 0.0f) UpdateWeaponTexts();
     UpdateScores();
 }
 

@@ -118,7 +118,7 @@ void UICrossHair::EnemyCheck()
     const glm::vec3 origin = eye.position();
     const glm::vec3 view = eye.forward();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, view, hit, weapon->range, kSightMask) && IsTarget(*hit.gameObject)) {
+    if (CastSight(origin, view, weapon->range, hit) && IsTarget(*hit.gameObject)) {
         m_CurrentTrackedEnemy = hit.transform;
         return;
     }
@@ -133,6 +133,18 @@ void UICrossHair::EnemyCheck()
     engine::RaycastHit sight;
     if (engine::Physics::Linecast(origin, hit.point, sight, kSightMask) && IsTarget(*sight.gameObject))
         m_CurrentTrackedEnemy = nearCentre;
+}
+
+bool UICrossHair::CastSight(const glm::vec3& origin, const glm::vec3& view, float range, engine::RaycastHit& hit)
+{
+    // The view moves little from one check to the next, so the ray most likely hits about as far
+    // as last time: it looks that far first, which costs less than the whole range, and the first
+    // hit that near is the first hit of the whole ray. Only without one there does it look on.
+    const float near = lastSightDistance_ + kSightSlack;
+    bool found = lastSightDistance_ >= 0.0f && near < range && engine::Physics::Raycast(origin, view, hit, near, kSightMask);
+    if (!found) found = engine::Physics::Raycast(origin, view, hit, range, kSightMask);
+    lastSightDistance_ = found ? hit.distance : -1.0f;
+    return found;
 }
 
 void UICrossHair::TrackEnemy()

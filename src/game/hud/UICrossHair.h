@@ -9,6 +9,7 @@ namespace engine {
 class Camera;
 class Collider;
 class Transform;
+struct RaycastHit;
 } // namespace engine
 
 namespace game {
@@ -28,6 +29,8 @@ public:
     // The sight line: scenery, enemies and the two layers the maps use for solid props.
     static constexpr int kSightMask = (1 << 0) | (1 << kEnemyLayer) | (1 << 15) | (1 << 23);
     static constexpr float kAssistRadius = 2.0f;
+    // How much farther than its last hit the sight ray looks first.
+    static constexpr float kSightSlack = 2.0f;
 
     engine::Ref<InputControl> inputControl;
     engine::Ref<SmoothMouseLook> smoothLook;
@@ -66,7 +69,11 @@ private:
     bool IsTarget(const engine::GameObject& part) const;
     // Whether a living enemy has a part within the assistance radius of the view from `from` to `to`.
     bool EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const;
+    // The first hit of the sight ray along the view, as far as `range`.
+    bool CastSight(const glm::vec3& origin, const glm::vec3& view, float range, engine::RaycastHit& hit);
     bool subscribed_ = false;
+    // How far the last sight ray went to its hit; below 0 when it hit nothing.
+    float lastSightDistance_ = -1.0f;
 };
 
 } // namespace game

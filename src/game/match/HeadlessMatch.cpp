@@ -1,5 +1,6 @@
 #include "game/match/HeadlessMatch.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -58,6 +59,11 @@ std::optional<std::string> HeadlessMatch::Validate(const Options& options)
 
 HeadlessMatch::Summary HeadlessMatch::Run(const Options& options)
 {
+    struct BatchModeFor {
+        bool previous = engine::Application::isBatchMode;
+        explicit BatchModeFor(bool on) { engine::Application::isBatchMode = on; }
+        ~BatchModeFor() { engine::Application::isBatchMode = previous; }
+    } batchMode(options.batchMode);
     engine::Runtime runtime;
     engine::Random::InitState(options.seed);
     const MatchLoader::Loaded loaded = MatchLoader::Load(options.map, options.level, options.autoplay);

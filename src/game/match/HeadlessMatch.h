@@ -26,6 +26,9 @@ public:
         float maxSeconds = kDefaultMaxSeconds;
         // The answer to a revival offer after the player's death.
         bool revive = false;
+        // Runs the engine in batch mode (nothing drawn or heard) for the match; the match plays
+        // the same either way, only faster in batch mode.
+        bool batchMode = true;
     };
 
     // The most battles won a battle can be played at; the fighters are at their strongest long before.

@@ -43,6 +43,14 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 float Gravity() { return std::abs(engine::Physics::gravity().y); }
 
+// Scenery and kinematic bodies: the simulation never moves them, so their transforms' change
+// counts tell when they moved.
+bool MovesOnlyWithItsTransform(const engine::Collider& collider)
+{
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    return !body || body->isKinematic();
+}
+
 engine::PhysicMaterial Friction(float friction, engine::PhysicMaterialCombine combine)
 {
     engine::PhysicMaterial material;
@@ -278,9 +286,16 @@ void FPSRigidBodyWalker::ProbeGround()
     engine::RaycastHit hit;
     // While a jump still rises the floor it left is no landing.
     const bool rising = jumping && body_->velocity().y > 0.0f;
-    const bool hitGround = !rising && engine::Physics::SphereCast(position, probeRadius, glm::vec3(0.0f, -1.0f, 0.0f), hit,
-                                                                  reach, kClipMask, engine::QueryTriggerInteraction::Ignore,
-                                                                  {capsule_.get()});
+    bool hitGround = false;
+    if (!rising && !falling && StillOnLastGround(position, probeRadius, reach)) {
+        hitGround = true;
+    } else if (!rising) {
+        hitGround = engine::Physics::SphereCast(position, probeRadius, kDown, hit, reach, kClipMask,
+                                                engine::QueryTriggerInteraction::Ignore, {capsule_.get()});
+        const bool placed = hitGround && MovesOnlyWithItsTransform(*hit.collider);
+        lastGround_ = {placed ? hit.collider : nullptr, placed ? hit.collider->transform().changeCount() : 0, position,
+                       probeRadius, reach};
+    }
     const bool wasGrounded = grounded;
     const float now = engine::Time::time();
     grounded = hitGround || climbing || swimming || now - lastStepTime < kStepGroundedTime;
@@ -308,6 +323,15 @@ void FPSRigidBodyWalker::ProbeGround()
     if (fallHeight > fallDamageThreshold && !inWater) CalculateFallingDamage(fallHeight);
     fallingDistance = 0.0f;
     UpdateAirState(true);
+}
+
+bool FPSRigidBodyWalker::StillOnLastGround(const glm::vec3& origin, float radius, float reach) const
+{
+    const engine::Collider* ground = lastGround_.ground.get();
+    return ground && origin == lastGround_.origin && radius == lastGround_.radius && reach == lastGround_.reach &&
+           ground->isActiveAndEnabled() && !ground->isTrigger() && MovesOnlyWithItsTransform(*ground) &&
+           (kClipMask >> ground->gameObject().layer() & 1) != 0 &&
+           ground->transform().changeCount() == lastGround_.groundChange;
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallHeight)
@@ -433,7 +457,8 @@ void FPSRigidBodyWalker::FixedUpdate()
     const float lerp = std::min(1.0f, step * (swimming ? 3.0f : InputLerpSpeed));
     const glm::vec3 direction = MoveDirection();
     ClimbStep(direction);
-    if (!climbing && inputY > -kInputDeadZone && ForwardBlocked(direction)) inputY = 0.0f;
+    // Only a push ahead is held back by a blocked way; without one there is nothing to cast for.
+    if (!climbing && inputY > 0.0f && ForwardBlocked(direction)) inputY = 0.0f;
     inputXSmoothed = engine::Mathf::Lerp(inputXSmoothed, inputX, lerp);
     inputYSmoothed = engine::Mathf::Lerp(inputYSmoothed, inputY, lerp);
     limitStrafeSpeed = std::abs(inputX) > 0.5f && std::abs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -184,6 +185,10 @@ private:
     bool LiftOntoStep(const glm::vec3& moveDirection);
     void SmoothCamera();
     void ProbeGround();
+    // Whether the probe would find the ground it found last time: the body stands where it stood
+    // then and that ground has stayed as it was. Whatever else came by in between could only be
+    // found nearer, so the body is still on the ground; only where it lands would differ.
+    bool StillOnLastGround(const glm::vec3& origin, float radius, float reach) const;
     void CheckSteepSlope(const glm::vec3& moveDirection);
     bool ForwardBlocked(const glm::vec3& moveDirection) const;
     void ApplyGroundControl();
@@ -205,6 +210,16 @@ private:
     engine::Ref<CameraControl> cameraControl_;
     engine::Ref<WeaponPivot> weaponPivot_;
     engine::Ref<engine::Collider> water_;
+    // The ground the last probe found (when it moves only with its transform), from where and how
+    // the probe was cast.
+    struct GroundProbe {
+        engine::Ref<engine::Collider> ground;
+        std::uint64_t groundChange = 0;
+        glm::vec3 origin{0.0f};
+        float radius = 0.0f;
+        float reach = 0.0f;
+    };
+    GroundProbe lastGround_;
     bool crouchHeld_ = false;
     bool sprintHeld_ = false;
     bool sprintRequested_ = false;

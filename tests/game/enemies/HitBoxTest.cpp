@@ -29,7 +29,7 @@ TEST_F(HitBoxTest, ThePartsMultiplierScalesTheHitAndOnlyExactlyThreeIsAHeadshot)
         soldier.chest->damageMultiplyer = c.multiplier;
         soldier.chest->Damage(c.damage, 0, KillType::ShotGun);
         EXPECT_NEAR(soldier.health->health, 100.0f - c.dealt, 1e-3f);
-        EXPECT_NEAR(soldier.chest->damageTakenThisFrame, c.dealt, 1e-3f);
+        EXPECT_NEAR(soldier.chest->damageTakenThisFrame(), c.dealt, 1e-3f);
         const bool killed = c.dealt >= 100.0f;
         EXPECT_EQ(manager->headShotNum - headShots, killed && c.headShot ? 1 : 0);
         EXPECT_EQ(manager->killEnemyNum - kills, killed && !c.headShot ? 1 : 0);
@@ -53,9 +53,9 @@ TEST_F(HitBoxTest, DamageTakenSumsWithinTheFrameAndStartsAfreshTheNext)
     Soldier soldier = MakeSoldier();
     soldier.chest->Damage(10.0f, 0, KillType::ShotGun);
     soldier.chest->ApplyDamage(5.0f, 0);
-    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame, 15.0f);
+    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame(), 15.0f);
     runtime.Tick();
-    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame, 0.0f);
+    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame(), 0.0f);
 }
 
 TEST_F(HitBoxTest, APartWithoutHealthRecordIgnoresHits)
@@ -66,7 +66,7 @@ TEST_F(HitBoxTest, APartWithoutHealthRecordIgnoresHits)
     soldier.chest->ApplyDamage(500.0f, 10.0f, glm::vec3(1.0f, 0.0f, 0.0f), 0);
     soldier.chest->SingleHitBoxDamage(500.0f, 4);
     EXPECT_FLOAT_EQ(soldier.health->health, 100.0f);
-    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame, 0.0f);
+    EXPECT_FLOAT_EQ(soldier.chest->damageTakenThisFrame(), 0.0f);
 }
 
 TEST_F(HitBoxTest, AKillingHitLoosensTheRagdollAndPushesThePartAFrameLater)
@@ -121,7 +121,7 @@ TEST_F(HitBoxTest, NothingIsReachedOnceTheAgentIsGone)
     runtime.Tick();
     loose->Damage(50.0f, 0, KillType::ShotGun);
     loose->SingleHitBoxDamage(50.0f, 3);
-    EXPECT_FLOAT_EQ(loose->damageTakenThisFrame, 0.0f);
+    EXPECT_FLOAT_EQ(loose->damageTakenThisFrame(), 0.0f);
 }
 
 } // namespace

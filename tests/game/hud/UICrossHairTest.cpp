@@ -54,11 +54,12 @@ protected:
         body->AddComponent<TargetScript>()->myTeamID = team;
         return body->AddComponent<HealthScript>();
     }
-    void Wall(const glm::vec3& centre, const glm::vec3& size)
+    engine::GameObject* Wall(const glm::vec3& centre, const glm::vec3& size)
     {
         engine::GameObject* wall = engine::GameObject::Create("Wall");
         wall->transform().SetPosition(centre);
         wall->AddComponent<engine::BoxCollider>()->SetSize(size);
+        return wall;
     }
     UICrossHair* StartCrossHair()
     {
@@ -131,6 +132,22 @@ TEST_F(UICrossHairTest, AssistanceReachesAnEnemyByItsEdgeOrByAPartFarFromItsCent
     runtime.RunFrames(3);
     ASSERT_TRUE(crossHair->m_CurrentTrackedEnemy) << "an arm 1.5 m from the sight line, the body 6 m";
     EXPECT_EQ(&crossHair->m_CurrentTrackedEnemy->gameObject(), arm);
+}
+
+// The sight ray looks first about as far as it last hit something; an enemy farther on must
+// still be found as soon as the nearer thing is gone.
+TEST_F(UICrossHairTest, AnEnemyBeyondWhatTheSightLastHitIsTrackedOnceThatIsGone)
+{
+    ArchiveData::GetInstance().SetAutoAimIsOn(0);
+    Soldier(0.0f, kEnemyTeam);
+    engine::GameObject* wall = Wall(glm::vec3(0.0f, 0.0f, 3.0f), glm::vec3(1.0f, 3.0f, 0.2f));
+    UICrossHair* crossHair = StartCrossHair();
+    ASSERT_FALSE(crossHair->m_CurrentTrackedEnemy) << "the wall hides the enemy";
+
+    engine::Object::DestroyImmediate(wall);
+    runtime.Tick();
+    EXPECT_TRUE(crossHair->m_CurrentTrackedEnemy) << "in the first check after";
+    EXPECT_TRUE(input->autoShoot);
 }
 
 struct UntrackedCase {

@@ -46,6 +46,46 @@ INSTANTIATE_TEST_SUITE_P(Stick, WalkSpeedTest,
                                            SpeedCase{"FullDiagonal", {0.70711f, 0.70711f}, 4.24f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A player standing still stays on the ground it stands on only while that ground stays: the
+// first probe after it goes, moves or stops being solid finds the player in the air.
+TEST_F(PlayerMovementTest, GroundThatGoesFromUnderAStandingPlayerIsMissedAtOnce)
+{
+    struct Case {
+        const char* name;
+        void (*change)(engine::BoxCollider& floor);
+    };
+    const Case cases[] = {
+        {"switched off", [](engine::BoxCollider& ground) { ground.SetEnabled(false); }},
+        {"deactivated", [](engine::BoxCollider& ground) { ground.gameObject().SetActive(false); }},
+        {"made a trigger", [](engine::BoxCollider& ground) { ground.SetIsTrigger(true); }},
+        {"moved away", [](engine::BoxCollider& ground) {
+             ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 30.0f));
+             engine::Physics::SyncTransforms();
+         }},
+    };
+    for (const Case& c : cases) {
+        // Each case starts on the floor put back into the world and the body at rest on it.
+        floor->gameObject().SetActive(true);
+        floor->SetEnabled(false);
+        floor->SetEnabled(true);
+        floor->SetIsTrigger(false);
+        floor->transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+        body->transform().SetPosition(glm::vec3(0.0f, 1.02f, 0.0f));
+        engine::Physics::SyncTransforms();
+        glm::vec3 last(0.0f);
+        for (int step = 0; step < 200 && Position() != last; ++step) {
+            last = Position();
+            runtime.Tick(0.02f);
+        }
+        ASSERT_TRUE(Position() == last) << c.name << ": the body never came to rest";
+        ASSERT_TRUE(walker->grounded) << c.name;
+        c.change(*floor);
+        // One frame as long as a physics step: the probe runs once, before the body has moved.
+        runtime.Tick(0.02f);
+        EXPECT_FALSE(walker->grounded) << c.name;
+    }
+}
+
 TEST_F(PlayerMovementTest, KeyboardForwardWalksLikeAFullStickAndStopsWithoutSliding)
 {
     runtime.RunFor(0.6f);
