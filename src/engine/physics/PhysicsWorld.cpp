@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -208,47 +209,17 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     hits = std::move(kept);
 }
 
-// The squared distance between the segments p0-p1 and q0-q1.
-btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
-{
-    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-    btScalar s = 0, t = 0;
-    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
-    if (a <= SIMD_EPSILON) {
-        t = btClamped(f / e, btScalar(0), btScalar(1));
-    } else {
-        const btScalar c = d1.dot(r);
-        if (e <= SIMD_EPSILON) {
-            s = btClamped(-c / a, btScalar(0), btScalar(1));
-        } else {
-            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
-            s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = btClamped(-c / a, btScalar(0), btScalar(1));
-            } else if (t > 1) {
-                t = 1;
-                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
-            }
-        }
-    }
-    return (p0 + d1 * s - (q0 + d2 * t)).length2();
-}
-
 // Whether a cast of the given reach (the radius around its path that its shape sweeps) moving from
 // `from` to `to` can meet the proxy's object: its path must come within reach of the object, taken
 // as a capsule's axis or else its bounding sphere's centre, widened by the radius around that. The
 // broadphase only knows that the boxes around the path and the object overlap, and Bullet's own
 // cast against each such object costs far more than this look.
-bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar reach)
+bool PathMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to, btScalar reach)
 {
     // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
     constexpr btScalar kSlack = 0.05f;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const btCollisionShape& shape = *object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
     btVector3 coreStart, coreEnd;
     btScalar radius = 0;
     if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
@@ -266,6 +237,44 @@ bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const bt
     return SegmentDistance2(from, to, coreStart, coreEnd) <= within * within;
 }
 
+// Queries answer boxes, spheres and capsules themselves, in the collectors' look at each object the
+// broadphase finds, and tell Bullet to pass over it; Bullet's narrow phase only sees the rest.
+// Calls `visit` with each part of the object and its child index (-1 for an object that is one
+// shape) when every part is a primitive `answers` takes; false leaves the object to Bullet.
+template <class Answers, class Visit>
+bool VisitPrimitives(const btCollisionObject& object, Answers&& answers, Visit&& visit)
+{
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    switch (shape.getShapeType()) {
+    case EMPTY_SHAPE_PROXYTYPE:
+        return true;
+    case COMPOUND_SHAPE_PROXYTYPE: {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        const int count = compound.getNumChildShapes();
+        for (int i = 0; i < count; ++i) {
+            const btCollisionShape& child = *compound.getChildShape(i);
+            if (!IsPrimitiveShape(child) || !answers(*PrimitiveOf(child, btTransform::getIdentity()))) return false;
+        }
+        for (int i = 0; i < count; ++i)
+            visit(*PrimitiveOf(*compound.getChildShape(i), pose * compound.getChildTransform(i)), i);
+        return true;
+    }
+    default: {
+        const std::optional<Primitive> primitive = PrimitiveOf(shape, pose);
+        if (!primitive || !answers(*primitive)) return false;
+        visit(*primitive, -1);
+        return true;
+    }
+    }
+}
+
+bool AnyPrimitive(const Primitive&) { return true; }
+
+// Whether a hit at this fraction of the path counts: within the path's reach so far and, once a
+// nearest-hit query keeps one, nearer than that (the first of equals stays).
+bool Counts(btScalar fraction, btScalar closest, bool keepsOne) { return keepsOne ? fraction < closest : fraction <= closest; }
+
 // Rays report where they enter a collider; a ray from inside one leaves it unreported.
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
@@ -273,120 +282,205 @@ public:
         : options_(options), from_(from), direction_(to - from), all_(all)
     {
     }
-    // Past the nearest hit so far nothing counts.
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + direction_ * m_closestHitFraction, 0);
-    }
+    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
+    // is never const.
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return const_cast<RayCollector*>(this)->Look(*proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (result.m_hitFraction <= 0 || normal.dot(direction_) >= 0) return m_closestHitFraction;
-        const ColliderEntry* collider =
-            HitCollider(options_, result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider) return m_closestHitFraction;
-        m_collisionObject = result.m_collisionObject;
-        const RawHit hit{collider, result.m_hitFraction, from_ + direction_ * result.m_hitFraction, normal.normalized()};
-        if (all_) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, hit);
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
-    }
-
-    std::vector<RawHit> hits;
-
-private:
-    const PhysicsWorld::QueryOptions& options_;
-    btVector3 from_, direction_;
-    bool all_;
-};
-
-class SweepCollector : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepCollector(const PhysicsWorld::QueryOptions& options, const btVector3& from, const btVector3& to,
-                   btScalar reach, bool all)
-        : options_(options), from_(from), path_(to - from), reach_(reach), all_(all)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + path_ * m_closestHitFraction, reach_);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
-    {
-        const ColliderEntry* collider =
-            HitCollider(options_, result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        // The sweep reports its hit point in world space despite the member's name.
-        const RawHit hit{collider, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
-        if (all_) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (hits.empty() || result.m_hitFraction < hits.front().fraction) hits.assign(1, hit);
-        m_closestHitFraction = hits.front().fraction;
+        Add(*result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo), result.m_hitFraction, normal);
         return m_closestHitFraction;
     }
 
     std::vector<RawHit> hits;
 
 private:
+    bool Look(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool answered = VisitPrimitives(object, AnyPrimitive, [&](const Primitive& primitive, int child) {
+            if (const std::optional<CastHit> hit = CastRay(primitive, from_, from_ + direction_))
+                Add(object, child, hit->fraction, hit->normal);
+        });
+        // Past the nearest hit so far nothing counts.
+        return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
+    }
+    void Add(const btCollisionObject& object, int childIndex, btScalar fraction, const btVector3& normal)
+    {
+        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && !hits.empty()) ||
+            normal.dot(direction_) >= 0)
+            return;
+        const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
+        if (!collider) return;
+        m_collisionObject = &object;
+        const RawHit hit{collider, fraction, from_ + direction_ * fraction, normal.normalized()};
+        if (all_) {
+            hits.push_back(hit);
+            return;
+        }
+        hits.assign(1, hit);
+        m_closestHitFraction = fraction;
+    }
+
     const PhysicsWorld::QueryOptions& options_;
-    btVector3 from_, path_;
-    btScalar reach_;
+    btVector3 from_, direction_;
     bool all_;
 };
 
-class OverlapCollector : public btCollisionWorld::ContactResultCallback {
-public:
-    OverlapCollector(const PhysicsWorld::QueryOptions& options, const btCollisionObject& query)
-        : options_(options), query_(query)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                             const btCollisionObjectWrapper* wrap1, int, int index1) override
-    {
-        if (point.getDistance() > 0) return 0;
-        const bool queryFirst = wrap0->getCollisionObject() == &query_;
-        const ColliderEntry* other = HitCollider(options_, (queryFirst ? wrap1 : wrap0)->getCollisionObject(),
-                                                 queryFirst ? index1 : index0);
-        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-        return 0;
-    }
-
-    std::vector<const ColliderEntry*> found;
-
-private:
-    const PhysicsWorld::QueryOptions& options_;
-    const btCollisionObject& query_;
-};
-
-// A sphere (both points the same) or a capsule between two cap centres, and its placement.
+// A sphere (both ends the same) or a capsule between two cap centres, and its placement.
 struct QueryShape {
     std::unique_ptr<btConvexShape> shape;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 center{0.0f};
+    btVector3 end1, end2;
+    btScalar radius;
 
-    QueryShape(const glm::vec3& point1, const glm::vec3& point2, float radius)
+    QueryShape(const glm::vec3& point1, const glm::vec3& point2, float sweptRadius)
+        : end1(ToBt(point1)), end2(ToBt(point2)), radius(sweptRadius)
     {
         center = (point1 + point2) * 0.5f;
         const glm::vec3 axis = point2 - point1;
         const float length = glm::length(axis);
         if (length < 1e-5f) {
             shape = std::make_unique<btSphereShape>(radius);
+            end1 = end2 = ToBt(center);
         } else {
             shape = std::make_unique<btCapsuleShape>(radius, length);
             rotation = Quaternion::FromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
         }
+    }
+    bool isSphere() const { return end1 == end2; }
+    // How far around its path the shape sweeps.
+    btScalar reach() const { return radius + (end2 - end1).length() * 0.5f; }
+};
+
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query, const btVector3& motion, bool all)
+        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), all_(all)
+    {
+    }
+    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
+    // is never const.
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return const_cast<SweepCollector*>(this)->Look(*proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // The sweep reports its hit point in world space despite the member's name.
+        Add(*result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo),
+            CastHit{result.m_hitFraction, result.m_hitPointLocal, normal});
+        return m_closestHitFraction;
+    }
+
+    std::vector<RawHit> hits;
+
+private:
+    bool Look(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool sphere = query_.isSphere();
+        const auto answers = [&](const Primitive& primitive) { return sphere || CapsuleCastAnswers(primitive); };
+        const bool answered = VisitPrimitives(object, answers, [&](const Primitive& primitive, int child) {
+            const std::optional<CastHit> hit =
+                sphere ? CastSphere(primitive, from_, from_ + path_, query_.radius)
+                       : CastCapsule(primitive, query_.end1, query_.end2, query_.radius, path_);
+            if (hit) Add(object, child, *hit);
+        });
+        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, query_.reach());
+    }
+    void Add(const btCollisionObject& object, int childIndex, const CastHit& hit)
+    {
+        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && !hits.empty())) return;
+        const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
+        if (!collider) return;
+        const RawHit raw{collider, hit.fraction, hit.point, hit.normal.normalized()};
+        if (all_) {
+            hits.push_back(raw);
+            return;
+        }
+        hits.assign(1, raw);
+        m_closestHitFraction = hit.fraction;
+    }
+
+    const PhysicsWorld::QueryOptions& options_;
+    const QueryShape& query_;
+    btVector3 from_, path_;
+    bool all_;
+};
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const PhysicsWorld::QueryOptions& options, const btCollisionObject& object, const QueryShape& query)
+        : options_(options), object_(object), query_(query)
+    {
+    }
+    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
+    // is never const.
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return const_cast<OverlapCollector*>(this)->Look(*proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override
+    {
+        if (point.getDistance() > 0) return 0;
+        const bool queryFirst = wrap0->getCollisionObject() == &object_;
+        Add(*(queryFirst ? wrap1 : wrap0)->getCollisionObject(), queryFirst ? index1 : index0);
+        return 0;
+    }
+
+    std::vector<const ColliderEntry*> found;
+
+private:
+    bool Look(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool answered = VisitPrimitives(object, AnyPrimitive, [&](const Primitive& primitive, int child) {
+            if (Overlaps(primitive, query_.end1, query_.end2, query_.radius)) Add(object, child);
+        });
+        return !answered;
+    }
+    void Add(const btCollisionObject& object, int childIndex)
+    {
+        const ColliderEntry* other = HitCollider(options_, &object, childIndex);
+        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    }
+
+    const PhysicsWorld::QueryOptions& options_;
+    const btCollisionObject& object_;
+    const QueryShape& query_;
+};
+
+// A query's path as Bullet walks it: a little longer than asked, so that a path ending right on a
+// surface (a line to the point a cast reported there, say) meets it whatever the rounding, as
+// Bullet's own casts did within their tolerance. A hit in that skin counts at the path's end.
+struct SkinnedPath {
+    static constexpr float kEndSkin = 1e-3f;
+    glm::vec3 start, asked, end;
+    float length, walked;
+
+    SkinnedPath(const glm::vec3& from, const glm::vec3& to)
+        : start(from), asked(to), length(glm::distance(from, to))
+    {
+        walked = length + kEndSkin;
+        end = length > 0.0f ? from + (to - from) * (walked / length) : to;
+    }
+    float Distance(btScalar fraction) const { return std::min(static_cast<float>(fraction) * walked, length); }
+    RaycastHit RayHit(const RawHit& raw) const
+    {
+        const float distance = Distance(raw.fraction);
+        const glm::vec3 point = length > 0.0f ? start + (asked - start) * (distance / length) : start;
+        return MakeHit(*raw.collider, point, ToGlm(raw.normal), distance);
     }
 };
 
@@ -404,7 +498,7 @@ std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryS
     btCollisionObject object;
     object.setCollisionShape(query.shape.get());
     object.setWorldTransform(Pose(query.center, query.rotation));
-    OverlapCollector collector(options, object);
+    OverlapCollector collector(options, object, query);
     world.contactTest(&object, collector);
     return std::move(collector.found);
 }
@@ -1328,26 +1422,23 @@ PhysicsWorld::QueryOptions PhysicsWorld::Options(int layerMask, QueryTriggerInte
 
 bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options, RaycastHit* hit)
 {
-    RayCollector collector(options, ToBt(from), ToBt(to), false);
-    world_->rayTest(ToBt(from), ToBt(to), collector);
+    const SkinnedPath path(from, to);
+    RayCollector collector(options, ToBt(from), ToBt(path.end), false);
+    world_->rayTest(ToBt(from), ToBt(path.end), collector);
     if (collector.hits.empty()) return false;
-    if (hit) {
-        const RawHit& raw = collector.hits.front();
-        *hit = MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
-    }
+    if (hit) *hit = path.RayHit(collector.hits.front());
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options)
 {
-    RayCollector collector(options, ToBt(from), ToBt(to), true);
-    world_->rayTest(ToBt(from), ToBt(to), collector);
+    const SkinnedPath path(from, to);
+    RayCollector collector(options, ToBt(from), ToBt(path.end), true);
+    world_->rayTest(ToBt(from), ToBt(path.end), collector);
     KeepNearestPerCollider(collector.hits);
-    const float length = glm::distance(from, to);
     std::vector<RaycastHit> hits;
     hits.reserve(collector.hits.size());
-    for (const RawHit& raw : collector.hits)
-        hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
+    for (const RawHit& raw : collector.hits) hits.push_back(path.RayHit(raw));
     return hits;
 }
 
@@ -1364,10 +1455,10 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         if (!all) return hits;
     }
 
+    const SkinnedPath path(query.center, query.center + direction * distance);
     const btTransform from = Pose(query.center, query.rotation);
-    const btTransform to = Pose(query.center + direction * distance, query.rotation);
-    const btScalar reach = radius + glm::distance(point1, point2) * 0.5f;
-    SweepCollector collector(options, from.getOrigin(), to.getOrigin(), reach, all);
+    const btTransform to = Pose(path.end, query.rotation);
+    SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
     world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {
         return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
@@ -1377,7 +1468,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         if (raw.fraction <= 0)
             hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
         else
-            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
+            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction)));
     }
     return hits;
 }
