@@ -282,9 +282,6 @@ public:
         : options_(options), from_(from), direction_(to - from), all_(all)
     {
     }
-    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
-    // is never const.
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return const_cast<RayCollector*>(this)->Look(*proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
@@ -294,10 +291,8 @@ public:
         return m_closestHitFraction;
     }
 
-    std::vector<RawHit> hits;
-
-private:
-    bool Look(const btBroadphaseProxy& proxy)
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
@@ -308,6 +303,10 @@ private:
         // Past the nearest hit so far nothing counts.
         return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
     }
+
+    std::vector<RawHit> hits;
+
+private:
     void Add(const btCollisionObject& object, int childIndex, btScalar fraction, const btVector3& normal)
     {
         if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && !hits.empty()) ||
@@ -315,7 +314,6 @@ private:
             return;
         const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
         if (!collider) return;
-        m_collisionObject = &object;
         const RawHit hit{collider, fraction, from_ + direction_ * fraction, normal.normalized()};
         if (all_) {
             hits.push_back(hit);
@@ -363,12 +361,6 @@ public:
         : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), all_(all)
     {
     }
-    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
-    // is never const.
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return const_cast<SweepCollector*>(this)->Look(*proxy);
-    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
@@ -380,10 +372,9 @@ public:
         return m_closestHitFraction;
     }
 
-    std::vector<RawHit> hits;
-
-private:
-    bool Look(const btBroadphaseProxy& proxy)
+    // Answers the proxy's object when it is made of primitives the cast answers; true when Bullet
+    // must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
@@ -397,6 +388,10 @@ private:
         });
         return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, query_.reach());
     }
+
+    std::vector<RawHit> hits;
+
+private:
     void Add(const btCollisionObject& object, int childIndex, const CastHit& hit)
     {
         if (!Counts(hit.fraction, m_closestHitFraction, !all_ && !hits.empty())) return;
@@ -483,6 +478,75 @@ struct SkinnedPath {
         return MakeHit(*raw.collider, point, ToGlm(raw.normal), distance);
     }
 };
+
+// Bullet's broadphase walk visits every box along the whole path in tree order, and its callers can
+// only pass over what it finds. This walk of the broadphase's two trees takes the nearer child first
+// and drops boxes beyond the path's reach so far (the fraction `visit` returns after each object: a
+// nearest-hit query's nearest hit), which spares most of a long ray's boxes once it has hit
+// something. The boxes are grown by the extents of the query's shape around its centre.
+template <class Visit>
+void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+              const btVector3& shapeMin, const btVector3& shapeMax, Visit&& visit)
+{
+    const btVector3 path = to - from;
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
+        signs[i] = inverse[i] < 0 ? 1 : 0;
+    }
+    struct Pending {
+        const btDbvtNode* node;
+        btScalar entry; // the fraction of the path where it enters the node's box
+    };
+    btScalar reach = 1;
+    const auto meet = [&](const btDbvtNode* node, Pending& pending) {
+        const btVector3 bounds[2] = {node->volume.Mins() - shapeMax, node->volume.Maxs() - shapeMin};
+        pending.node = node;
+        return btRayAabb2(from, inverse, signs, bounds, pending.entry, 0, reach);
+    };
+    // Kept between queries, which then need no allocation.
+    thread_local std::vector<Pending> stack;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        Pending root;
+        if (!tree.m_root || !meet(tree.m_root, root)) continue;
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            const Pending pending = stack.back();
+            stack.pop_back();
+            if (pending.entry >= reach) continue;
+            if (pending.node->isleaf()) {
+                reach = visit(*static_cast<const btDbvtProxy*>(pending.node->data));
+                if (reach <= 0) return;
+                continue;
+            }
+            Pending a, b;
+            const bool metA = meet(pending.node->childs[0], a), metB = meet(pending.node->childs[1], b);
+            if (metA && metB) {
+                if (b.entry < a.entry) std::swap(a, b);
+                stack.push_back(b);
+                stack.push_back(a);
+            } else if (metA || metB) {
+                stack.push_back(metA ? a : b);
+            }
+        }
+    }
+}
+
+// A ray along the walk: Bullet answers what the collector leaves to it.
+void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCollector& collector)
+{
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    const btVector3 point(0, 0, 0);
+    WalkPath(broadphase, from, to, point, point, [&](const btBroadphaseProxy& proxy) {
+        if (collector.NeedsBullet(proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::rayTestSingle(start, end, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            collector);
+        }
+        return collector.m_closestHitFraction;
+    });
+}
 
 std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collider& b)
 {
@@ -1424,7 +1488,7 @@ bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const 
 {
     const SkinnedPath path(from, to);
     RayCollector collector(options, ToBt(from), ToBt(path.end), false);
-    world_->rayTest(ToBt(from), ToBt(path.end), collector);
+    WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
     if (collector.hits.empty()) return false;
     if (hit) *hit = path.RayHit(collector.hits.front());
     return true;
@@ -1434,7 +1498,7 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::v
 {
     const SkinnedPath path(from, to);
     RayCollector collector(options, ToBt(from), ToBt(path.end), true);
-    world_->rayTest(ToBt(from), ToBt(path.end), collector);
+    WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
     KeepNearestPerCollider(collector.hits);
     std::vector<RaycastHit> hits;
     hits.reserve(collector.hits.size());
@@ -1459,7 +1523,16 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(path.end, query.rotation);
     SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
-    world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
+    btVector3 shapeMin, shapeMax;
+    query.shape->getAabb(btTransform(from.getRotation()), shapeMin, shapeMax);
+    WalkPath(*broadphase_, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, [&](const btBroadphaseProxy& proxy) {
+        if (collector.NeedsBullet(proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::objectQuerySingle(query.shape.get(), from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), collector, 0);
+        }
+        return collector.m_closestHitFraction;
+    });
     std::erase_if(collector.hits, [&](const RawHit& raw) {
         return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
     });
