@@ -479,6 +479,58 @@ struct SkinnedPath {
     }
 };
 
+template <class Visit>
+class PathWalk {
+public:
+    PathWalk(const btVector3& from, const btVector3& to, const btVector3& shapeMin, const btVector3& shapeMax, Visit& visit)
+        : from_(from), shapeMin_(shapeMin), shapeMax_(shapeMax), visit_(visit)
+    {
+        const btVector3 path = to - from;
+        for (int i = 0; i < 3; ++i) {
+            inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
+            signs_[i] = inverse_[i] < 0 ? 1 : 0;
+        }
+    }
+    // False once nothing nearer can be found.
+    bool Walk(const btDbvt& tree)
+    {
+        btScalar entry;
+        return !tree.m_root || !Meets(*tree.m_root, entry) || Walk(*tree.m_root);
+    }
+
+private:
+    // Whether the path within its reach enters the node's box, and at which fraction.
+    bool Meets(const btDbvtNode& node, btScalar& entry) const
+    {
+        const btVector3 bounds[2] = {node.volume.Mins() - shapeMax_, node.volume.Maxs() - shapeMin_};
+        return btRayAabb2(from_, inverse_, signs_, bounds, entry, 0, reach_);
+    }
+    bool Walk(const btDbvtNode& node)
+    {
+        if (node.isleaf()) {
+            reach_ = visit_(*static_cast<const btDbvtProxy*>(node.data));
+            return reach_ > 0;
+        }
+        const btDbvtNode* nearer = node.childs[0];
+        const btDbvtNode* farther = node.childs[1];
+        btScalar nearEntry, farEntry;
+        const bool metNear = Meets(*nearer, nearEntry), metFar = Meets(*farther, farEntry);
+        if (metNear && metFar && farEntry < nearEntry) {
+            std::swap(nearer, farther);
+            std::swap(nearEntry, farEntry);
+        }
+        if (metNear && metFar) return Walk(*nearer) && (farEntry >= reach_ || Walk(*farther));
+        if (metNear) return Walk(*nearer);
+        return !metFar || Walk(*farther);
+    }
+
+    btVector3 from_, inverse_;
+    unsigned int signs_[3];
+    btVector3 shapeMin_, shapeMax_;
+    Visit& visit_;
+    btScalar reach_ = 1;
+};
+
 // Bullet's broadphase walk visits every box along the whole path in tree order, and its callers can
 // only pass over what it finds. This walk of the broadphase's two trees takes the nearer child first
 // and drops boxes beyond the path's reach so far (the fraction `visit` returns after each object: a
@@ -488,49 +540,9 @@ template <class Visit>
 void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
               const btVector3& shapeMin, const btVector3& shapeMax, Visit&& visit)
 {
-    const btVector3 path = to - from;
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
-        signs[i] = inverse[i] < 0 ? 1 : 0;
-    }
-    struct Pending {
-        const btDbvtNode* node;
-        btScalar entry; // the fraction of the path where it enters the node's box
-    };
-    btScalar reach = 1;
-    const auto meet = [&](const btDbvtNode* node, Pending& pending) {
-        const btVector3 bounds[2] = {node->volume.Mins() - shapeMax, node->volume.Maxs() - shapeMin};
-        pending.node = node;
-        return btRayAabb2(from, inverse, signs, bounds, pending.entry, 0, reach);
-    };
-    // Kept between queries, which then need no allocation.
-    thread_local std::vector<Pending> stack;
-    for (const btDbvt& tree : broadphase.m_sets) {
-        Pending root;
-        if (!tree.m_root || !meet(tree.m_root, root)) continue;
-        stack.assign(1, root);
-        while (!stack.empty()) {
-            const Pending pending = stack.back();
-            stack.pop_back();
-            if (pending.entry >= reach) continue;
-            if (pending.node->isleaf()) {
-                reach = visit(*static_cast<const btDbvtProxy*>(pending.node->data));
-                if (reach <= 0) return;
-                continue;
-            }
-            Pending a, b;
-            const bool metA = meet(pending.node->childs[0], a), metB = meet(pending.node->childs[1], b);
-            if (metA && metB) {
-                if (b.entry < a.entry) std::swap(a, b);
-                stack.push_back(b);
-                stack.push_back(a);
-            } else if (metA || metB) {
-                stack.push_back(metA ? a : b);
-            }
-        }
-    }
+    PathWalk<Visit> walk(from, to, shapeMin, shapeMax, visit);
+    for (const btDbvt& tree : broadphase.m_sets)
+        if (!walk.Walk(tree)) return;
 }
 
 // A ray along the walk: Bullet answers what the collector leaves to it.
