@@ -418,12 +418,6 @@ public:
         : options_(options), object_(object), query_(query)
     {
     }
-    // Bullet's hook is const, but it is where the primitives are answered; the collector itself
-    // is never const.
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return const_cast<OverlapCollector*>(this)->Look(*proxy);
-    }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override
     {
@@ -433,10 +427,8 @@ public:
         return 0;
     }
 
-    std::vector<const ColliderEntry*> found;
-
-private:
-    bool Look(const btBroadphaseProxy& proxy)
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
@@ -445,6 +437,10 @@ private:
         });
         return !answered;
     }
+
+    std::vector<const ColliderEntry*> found;
+
+private:
     void Add(const btCollisionObject& object, int childIndex)
     {
         const ColliderEntry* other = HitCollider(options_, &object, childIndex);
@@ -567,15 +563,37 @@ std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collid
     return x < y ? std::pair(x, y) : std::pair(y, x);
 }
 
+// The objects whose broadphase boxes overlap the box, as Bullet's own box test finds them but
+// without the stack that test allocates each time.
+template <class Visit>
+void WalkBox(const btDbvtNode* node, const btDbvtVolume& box, Visit& visit)
+{
+    if (!Intersect(node->volume, box)) return;
+    if (node->isleaf()) {
+        visit(*static_cast<const btDbvtProxy*>(node->data));
+        return;
+    }
+    WalkBox(node->childs[0], box, visit);
+    WalkBox(node->childs[1], box, visit);
+}
+
 // The colliders the shape touches or overlaps where it stands.
-std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryShape& query,
-                                          const PhysicsWorld::QueryOptions& options)
+std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const btDbvtBroadphase& broadphase,
+                                          const QueryShape& query, const PhysicsWorld::QueryOptions& options)
 {
     btCollisionObject object;
     object.setCollisionShape(query.shape.get());
     object.setWorldTransform(Pose(query.center, query.rotation));
     OverlapCollector collector(options, object, query);
-    world.contactTest(&object, collector);
+    btVector3 boxMin, boxMax;
+    query.shape->getAabb(object.getWorldTransform(), boxMin, boxMax);
+    const btDbvtVolume box = btDbvtVolume::FromMM(boxMin, boxMax);
+    const auto visit = [&](const btBroadphaseProxy& proxy) {
+        if (collector.NeedsBullet(proxy))
+            world.contactPairTest(&object, static_cast<btCollisionObject*>(proxy.m_clientObject), collector);
+    };
+    for (const btDbvt& tree : broadphase.m_sets)
+        if (tree.m_root) WalkBox(tree.m_root, box, visit);
     return std::move(collector.found);
 }
 
@@ -1524,7 +1542,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 {
     const QueryShape query(point1, point2, radius);
     // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
-    const std::vector<const ColliderEntry*> starting = Touching(*world_, query, options);
+    const std::vector<const ColliderEntry*> starting = Touching(*world_, *broadphase_, query, options);
     std::vector<RaycastHit> hits;
     for (const ColliderEntry* collider : starting) {
         hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
@@ -1562,7 +1580,7 @@ std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm:
                                              const QueryOptions& options, bool firstOnly)
 {
     std::vector<Collider*> found;
-    for (const ColliderEntry* collider : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+    for (const ColliderEntry* collider : Touching(*world_, *broadphase_, QueryShape(point1, point2, radius), options)) {
         found.push_back(collider->collider);
         if (firstOnly) break;
     }
