@@ -249,6 +249,50 @@ TEST_F(QueryTest, OverlapsFindTouchedCollidersByMaskTriggerOptionAndExclusions)
                                        {boxC}));
 }
 
+// Boxes, spheres and capsules are answered by the world's own closed forms; meshes, and bodies with
+// a mesh among their parts, by Bullet.
+TEST_F(QueryTest, MeshesAndBodiesHoldingOneAreMetByEveryKindOfQuery)
+{
+    GameObject* floorObject = GameObject::Create("Floor");
+    floorObject->transform().SetPosition({0, -10, 0});
+    MeshCollider* floor = floorObject->AddComponent<MeshCollider>();
+    floor->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, -8, 1}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({1, -8, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 1.5f, 2e-2f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-2f);
+    ASSERT_TRUE(Physics::CapsuleCast({0, -8, 1}, {2, -8, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 1.5f, 2e-2f);
+    EXPECT_TRUE(Physics::CheckSphere({1, -9.7f, 1}, 0.5f));
+    EXPECT_FALSE(Physics::CheckSphere({1, -9.3f, 1}, 0.5f));
+    EXPECT_TRUE(Physics::CheckCapsule({0, -9.7f, 1}, {2, -9.7f, 1}, 0.5f));
+    ASSERT_TRUE(Physics::SphereCast({1, -9.7f, 1}, 0.5f, {1, 0, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_EQ(hit.distance, 0.0f);
+
+    // A kinematic body of a box and a mesh: its box is still told apart from the mesh.
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform().SetPosition({20, 0, 0});
+    AddBody(*cart->AddComponent<BoxCollider>(), false)->SetIsKinematic(true);
+    GameObject* plate = GameObject::Create("Plate", &cart->transform());
+    plate->transform().SetLocalPosition({0, 2, 0});
+    plate->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}}, {0, 2, 1});
+    runtime.RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({20, 0, -5}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider, cart->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({20, 0, -5}, 0.25f, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider, cart->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.25f, 2e-2f);
+    EXPECT_EQ(Physics::OverlapSphere({20, 0, -0.8f}, 0.5f), std::vector<Collider*>{cart->GetComponent<BoxCollider>()});
+}
+
 TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersAfterTheNextStep)
 {
     boxA->transform().SetPosition({0, 0, 20});
