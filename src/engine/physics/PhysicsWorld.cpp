@@ -328,13 +328,16 @@ private:
     bool all_;
 };
 
-// A sphere (both ends the same) or a capsule between two cap centres, and its placement.
+// A sphere (both ends the same) or a capsule between two cap centres, and its placement: as a
+// Bullet object where it stands for Bullet's contact tests, and the box around it there.
 struct QueryShape {
     std::unique_ptr<btConvexShape> shape;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 center{0.0f};
     btVector3 end1, end2;
     btScalar radius;
+    btCollisionObject object;
+    btVector3 boxMin, boxMax;
 
     QueryShape(const glm::vec3& point1, const glm::vec3& point2, float sweptRadius)
         : end1(ToBt(point1)), end2(ToBt(point2)), radius(sweptRadius)
@@ -349,6 +352,13 @@ struct QueryShape {
             shape = std::make_unique<btCapsuleShape>(radius, length);
             rotation = Quaternion::FromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
         }
+        object.setCollisionShape(shape.get());
+        object.setWorldTransform(Pose(center, rotation));
+        shape->getAabb(object.getWorldTransform(), boxMin, boxMax);
+    }
+    bool BoxMeets(const btBroadphaseProxy& proxy) const
+    {
+        return TestAabbAgainstAabb2(boxMin, boxMax, proxy.m_aabbMin, proxy.m_aabbMax);
     }
     bool isSphere() const { return end1 == end2; }
     // How far around its path the shape sweeps.
@@ -414,15 +424,15 @@ private:
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapCollector(const PhysicsWorld::QueryOptions& options, const btCollisionObject& object, const QueryShape& query)
-        : options_(options), object_(object), query_(query)
+    OverlapCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query)
+        : options_(options), query_(query)
     {
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override
     {
         if (point.getDistance() > 0) return 0;
-        const bool queryFirst = wrap0->getCollisionObject() == &object_;
+        const bool queryFirst = wrap0->getCollisionObject() == &query_.object;
         Add(*(queryFirst ? wrap1 : wrap0)->getCollisionObject(), queryFirst ? index1 : index0);
         return 0;
     }
@@ -448,7 +458,6 @@ private:
     }
 
     const PhysicsWorld::QueryOptions& options_;
-    const btCollisionObject& object_;
     const QueryShape& query_;
 };
 
@@ -577,24 +586,12 @@ void WalkBox(const btDbvtNode* node, const btDbvtVolume& box, Visit& visit)
     WalkBox(node->childs[1], box, visit);
 }
 
-// The colliders the shape touches or overlaps where it stands.
-std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const btDbvtBroadphase& broadphase,
-                                          const QueryShape& query, const PhysicsWorld::QueryOptions& options)
+// What the shape touches or overlaps where it stands, of the broadphase proxy's object.
+void LookForOverlap(btCollisionWorld& world, QueryShape& query, OverlapCollector& collector,
+                    const btBroadphaseProxy& proxy)
 {
-    btCollisionObject object;
-    object.setCollisionShape(query.shape.get());
-    object.setWorldTransform(Pose(query.center, query.rotation));
-    OverlapCollector collector(options, object, query);
-    btVector3 boxMin, boxMax;
-    query.shape->getAabb(object.getWorldTransform(), boxMin, boxMax);
-    const btDbvtVolume box = btDbvtVolume::FromMM(boxMin, boxMax);
-    const auto visit = [&](const btBroadphaseProxy& proxy) {
-        if (collector.NeedsBullet(proxy))
-            world.contactPairTest(&object, static_cast<btCollisionObject*>(proxy.m_clientObject), collector);
-    };
-    for (const btDbvt& tree : broadphase.m_sets)
-        if (tree.m_root) WalkBox(tree.m_root, box, visit);
-    return std::move(collector.found);
+    if (query.BoxMeets(proxy) && collector.NeedsBullet(proxy))
+        world.contactPairTest(&query.object, static_cast<btCollisionObject*>(proxy.m_clientObject), collector);
 }
 
 template <class T>
@@ -1540,22 +1537,20 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
                                             const glm::vec3& direction, float distance, const QueryOptions& options,
                                             bool all)
 {
-    const QueryShape query(point1, point2, radius);
-    // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
-    const std::vector<const ColliderEntry*> starting = Touching(*world_, *broadphase_, query, options);
-    std::vector<RaycastHit> hits;
-    for (const ColliderEntry* collider : starting) {
-        hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
-        if (!all) return hits;
-    }
-
+    QueryShape query(point1, point2, radius);
     const SkinnedPath path(query.center, query.center + direction * distance);
     const btTransform from = Pose(query.center, query.rotation);
     const btTransform to = Pose(path.end, query.rotation);
+    // Bullet's sweeps miss what already encloses the shape at the start, which is looked for on
+    // the way: a cast meets whatever touches its start at once. That is the nearest hit a cast
+    // can have, so a nearest-hit cast can stop there.
+    OverlapCollector starting(options, query);
     SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
     btVector3 shapeMin, shapeMax;
     query.shape->getAabb(btTransform(from.getRotation()), shapeMin, shapeMax);
     WalkPath(*broadphase_, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, [&](const btBroadphaseProxy& proxy) {
+        LookForOverlap(*world_, query, starting, proxy);
+        if (!all && !starting.found.empty()) return btScalar(0);
         if (collector.NeedsBullet(proxy)) {
             auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
             btCollisionWorld::objectQuerySingle(query.shape.get(), from, to, object, object->getCollisionShape(),
@@ -1563,8 +1558,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         }
         return collector.m_closestHitFraction;
     });
+
+    std::vector<RaycastHit> hits;
+    for (const ColliderEntry* collider : starting.found) {
+        hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
+        if (!all) return hits;
+    }
     std::erase_if(collector.hits, [&](const RawHit& raw) {
-        return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
+        return std::find(starting.found.begin(), starting.found.end(), raw.collider) != starting.found.end();
     });
     KeepNearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits) {
@@ -1579,8 +1580,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                              const QueryOptions& options, bool firstOnly)
 {
+    QueryShape query(point1, point2, radius);
+    OverlapCollector collector(options, query);
+    const btDbvtVolume box = btDbvtVolume::FromMM(query.boxMin, query.boxMax);
+    const auto visit = [&](const btBroadphaseProxy& proxy) { LookForOverlap(*world_, query, collector, proxy); };
+    for (const btDbvt& tree : broadphase_->m_sets)
+        if (tree.m_root) WalkBox(tree.m_root, box, visit);
     std::vector<Collider*> found;
-    for (const ColliderEntry* collider : Touching(*world_, *broadphase_, QueryShape(point1, point2, radius), options)) {
+    for (const ColliderEntry* collider : collector.found) {
         found.push_back(collider->collider);
         if (firstOnly) break;
     }
