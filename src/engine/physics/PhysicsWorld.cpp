@@ -488,13 +488,10 @@ template <class Visit>
 class PathWalk {
 public:
     PathWalk(const btVector3& from, const btVector3& to, const btVector3& shapeMin, const btVector3& shapeMax, Visit& visit)
-        : from_(from), shapeMin_(shapeMin), shapeMax_(shapeMax), visit_(visit)
+        : lowShift_(from + shapeMax), highShift_(from + shapeMin), visit_(visit)
     {
         const btVector3 path = to - from;
-        for (int i = 0; i < 3; ++i) {
-            inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
-            signs_[i] = inverse_[i] < 0 ? 1 : 0;
-        }
+        for (int i = 0; i < 3; ++i) inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
     }
     // False once nothing nearer can be found.
     bool Walk(const btDbvt& tree)
@@ -504,11 +501,21 @@ public:
     }
 
 private:
-    // Whether the path within its reach enters the node's box, and at which fraction.
+    // Whether the path within its reach enters the node's box (grown by the shape), and at which
+    // fraction: the slabs' entries and exits without a branch per axis.
     bool Meets(const btDbvtNode& node, btScalar& entry) const
     {
-        const btVector3 bounds[2] = {node.volume.Mins() - shapeMax_, node.volume.Maxs() - shapeMin_};
-        return btRayAabb2(from_, inverse_, signs_, bounds, entry, 0, reach_);
+        const btVector3& low = node.volume.Mins();
+        const btVector3& high = node.volume.Maxs();
+        btScalar enter = 0, exit = reach_;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = (low[i] - lowShift_[i]) * inverse_[i];
+            const btScalar b = (high[i] - highShift_[i]) * inverse_[i];
+            enter = std::max(enter, std::min(a, b));
+            exit = std::min(exit, std::max(a, b));
+        }
+        entry = enter;
+        return enter <= exit && enter < reach_;
     }
     bool Walk(const btDbvtNode& node)
     {
@@ -529,9 +536,9 @@ private:
         return !metFar || Walk(*farther);
     }
 
-    btVector3 from_, inverse_;
-    unsigned int signs_[3];
-    btVector3 shapeMin_, shapeMax_;
+    // The path's start shifted by the shape's extents, so that a box grown by them needs no sum.
+    btVector3 lowShift_, highShift_;
+    btVector3 inverse_;
     Visit& visit_;
     btScalar reach_ = 1;
 };
