@@ -331,7 +331,10 @@ private:
 // A sphere (both ends the same) or a capsule between two cap centres, and its placement: as a
 // Bullet object where it stands for Bullet's contact tests, and the box around it there.
 struct QueryShape {
-    std::unique_ptr<btConvexShape> shape;
+    // In place: a query is too short for a shape of its own on the heap.
+    std::optional<btSphereShape> sphere;
+    std::optional<btCapsuleShape> capsule;
+    btConvexShape* shape = nullptr;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 center{0.0f};
     btVector3 end1, end2;
@@ -346,13 +349,13 @@ struct QueryShape {
         const glm::vec3 axis = point2 - point1;
         const float length = glm::length(axis);
         if (length < 1e-5f) {
-            shape = std::make_unique<btSphereShape>(radius);
+            shape = &sphere.emplace(radius);
             end1 = end2 = ToBt(center);
         } else {
-            shape = std::make_unique<btCapsuleShape>(radius, length);
+            shape = &capsule.emplace(radius, length);
             rotation = Quaternion::FromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
         }
-        object.setCollisionShape(shape.get());
+        object.setCollisionShape(shape);
         object.setWorldTransform(Pose(center, rotation));
         shape->getAabb(object.getWorldTransform(), boxMin, boxMax);
     }
@@ -1560,7 +1563,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         if (!all && !starting.found.empty()) return btScalar(0);
         if (collector.NeedsBullet(proxy)) {
             auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-            btCollisionWorld::objectQuerySingle(query.shape.get(), from, to, object, object->getCollisionShape(),
+            btCollisionWorld::objectQuerySingle(query.shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), collector, 0);
         }
         return collector.m_closestHitFraction;
