@@ -487,6 +487,11 @@ struct SkinnedPath {
     }
 };
 
+// Bullet's broadphase walk visits every box along the whole path in tree order, and its callers can
+// only pass over what it finds. This walk takes the nearer child first and drops boxes beyond the
+// path's reach so far (the fraction `visit` returns after each object: a nearest-hit query's
+// nearest hit), which spares most of a long ray's boxes once it has hit something. The boxes are
+// grown by the extents of the query's shape around its centre.
 template <class Visit>
 class PathWalk {
 public:
@@ -546,11 +551,7 @@ private:
     btScalar reach_ = 1;
 };
 
-// Bullet's broadphase walk visits every box along the whole path in tree order, and its callers can
-// only pass over what it finds. This walk of the broadphase's two trees takes the nearer child first
-// and drops boxes beyond the path's reach so far (the fraction `visit` returns after each object: a
-// nearest-hit query's nearest hit), which spares most of a long ray's boxes once it has hit
-// something. The boxes are grown by the extents of the query's shape around its centre.
+// Both of the broadphase's trees (moving and resting objects) along the path.
 template <class Visit>
 void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
               const btVector3& shapeMin, const btVector3& shapeMax, Visit&& visit)
