@@ -171,17 +171,20 @@ TEST_F(QueryTest, SphereAndCapsuleCastsHitWhatTheirWidthReaches)
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore, onlySide));
     EXPECT_EQ(hit.collider, side);
-    // The sphere's surface meets the near edge (x 1, z 5.5) of the box, which the collision
-    // margin rounds by a few centimetres.
-    EXPECT_NEAR(hit.distance, 5.5f - std::sqrt(1.2f * 1.2f - 1.0f), 5e-2f);
+    // The sphere's surface meets the box's near edge (x 1, z 5.5) itself, unrounded.
+    const float edgeDistance = 5.5f - std::sqrt(1.2f * 1.2f - 1.0f);
+    EXPECT_NEAR(hit.distance, edgeDistance, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.point), glm::vec3(1, 0, 5.5f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.normal), glm::vec3(-1.0f, 0, edgeDistance - 5.5f) / 1.2f), 0.0f, 1e-3f);
 
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, boxA);
-    EXPECT_NEAR(hit.distance, 4.0f, 2e-2f);
-    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-2f);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 
-    // A capsule lying along X, its end cap at x 1.25 inside the side box's span.
+    // A capsule lying along X, its end cap at x 1.25 inside the side box's span. Bullet answers
+    // capsule casts against boxes, within its margin.
     ASSERT_TRUE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                      QueryTriggerInteraction::Ignore, onlySide));
     EXPECT_EQ(hit.collider, side);
@@ -378,7 +381,7 @@ TEST_F(LimbQueryTest, QueriesTellTheLimbsOfOneBodyApartByLayerAndExclusion)
         EXPECT_EQ(ray.rigidbody, body);
         EXPECT_NEAR(ray.distance, c.distance, 1e-3f);
         EXPECT_EQ(sphere.collider, c.expected);
-        EXPECT_NEAR(sphere.distance, c.distance - 0.2f, 2e-2f);
+        EXPECT_NEAR(sphere.distance, c.distance - 0.2f, 1e-3f);
     }
 
     const auto all = Physics::RaycastAll(from, along, 100);
@@ -393,7 +396,7 @@ TEST_F(LimbQueryTest, QueriesTellTheLimbsOfOneBodyApartByLayerAndExclusion)
     EXPECT_EQ(hit.distance, 0.0f);
     ASSERT_TRUE(Physics::SphereCast({5, 5, 0}, 0.2f, along, hit, 100, 1 << kLegLayer));
     EXPECT_EQ(hit.collider, leg);
-    EXPECT_NEAR(hit.distance, 1.3f, 2e-2f);
+    EXPECT_NEAR(hit.distance, 1.3f, 1e-3f);
 
     using Names = std::vector<std::string>;
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({6, 5, 0}, 1.0f)), (Names{"Arm", "Leg"}));
