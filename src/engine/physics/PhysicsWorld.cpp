@@ -240,9 +240,9 @@ bool PathMayMeet(const btCollisionObject& object, const btVector3& from, const b
 // Queries answer boxes, spheres and capsules themselves, in the collectors' look at each object the
 // broadphase finds, and tell Bullet to pass over it; Bullet's narrow phase only sees the rest.
 // Calls `visit` with each part of the object and its child index (-1 for an object that is one
-// shape) when every part is a primitive `answers` takes; false leaves the object to Bullet.
-template <class Answers, class Visit>
-bool VisitPrimitives(const btCollisionObject& object, Answers&& answers, Visit&& visit)
+// shape) when every part is a primitive; false leaves the object to Bullet.
+template <class Visit>
+bool VisitPrimitives(const btCollisionObject& object, Visit&& visit)
 {
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
@@ -252,24 +252,20 @@ bool VisitPrimitives(const btCollisionObject& object, Answers&& answers, Visit&&
     case COMPOUND_SHAPE_PROXYTYPE: {
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         const int count = compound.getNumChildShapes();
-        for (int i = 0; i < count; ++i) {
-            const btCollisionShape& child = *compound.getChildShape(i);
-            if (!IsPrimitiveShape(child) || !answers(*PrimitiveOf(child, btTransform::getIdentity()))) return false;
-        }
+        for (int i = 0; i < count; ++i)
+            if (!IsPrimitiveShape(*compound.getChildShape(i))) return false;
         for (int i = 0; i < count; ++i)
             visit(*PrimitiveOf(*compound.getChildShape(i), pose * compound.getChildTransform(i)), i);
         return true;
     }
     default: {
         const std::optional<Primitive> primitive = PrimitiveOf(shape, pose);
-        if (!primitive || !answers(*primitive)) return false;
+        if (!primitive) return false;
         visit(*primitive, -1);
         return true;
     }
     }
 }
-
-bool AnyPrimitive(const Primitive&) { return true; }
 
 // Whether a hit at this fraction of the path counts: within the path's reach so far and, once a
 // nearest-hit query keeps one, nearer than that (the first of equals stays).
@@ -296,7 +292,7 @@ public:
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
-        const bool answered = VisitPrimitives(object, AnyPrimitive, [&](const Primitive& primitive, int child) {
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
             if (const std::optional<CastHit> hit = CastRay(primitive, from_, from_ + direction_))
                 Add(object, child, hit->fraction, hit->normal);
         });
@@ -385,15 +381,13 @@ public:
         return m_closestHitFraction;
     }
 
-    // Answers the proxy's object when it is made of primitives the cast answers; true when Bullet
-    // must answer it.
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
     bool NeedsBullet(const btBroadphaseProxy& proxy)
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
         const bool sphere = query_.isSphere();
-        const auto answers = [&](const Primitive& primitive) { return sphere || CapsuleCastAnswers(primitive); };
-        const bool answered = VisitPrimitives(object, answers, [&](const Primitive& primitive, int child) {
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
             const std::optional<CastHit> hit =
                 sphere ? CastSphere(primitive, from_, from_ + path_, query_.radius)
                        : CastCapsule(primitive, query_.end1, query_.end2, query_.radius, path_);
@@ -445,7 +439,7 @@ public:
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
-        const bool answered = VisitPrimitives(object, AnyPrimitive, [&](const Primitive& primitive, int child) {
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
             if (Overlaps(primitive, query_.end1, query_.end2, query_.radius)) Add(object, child);
         });
         return !answered;

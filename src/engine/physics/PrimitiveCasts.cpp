@@ -236,6 +236,49 @@ std::optional<CastHit> HitOf(const Entry& entry, const Path& path, btScalar radi
     return CastHit{entry.distance / path.length, centre - entry.normal * radius, entry.normal};
 }
 
+// The nearest contact of a moving capsule so far: where along its path, the shape's outward normal
+// there and the point of the capsule's axis that touches.
+struct Contact {
+    btScalar distance = kNoHit;
+    btVector3 normal{0, 0, 0};
+    btVector3 axisPoint{0, 0, 0};
+
+    void Keep(const Entry& entry, const btVector3& point)
+    {
+        if (!entry.inside && entry.distance < distance) {
+            distance = entry.distance;
+            normal = entry.normal;
+            axisPoint = point;
+        }
+    }
+};
+
+// The segment a0-a1 moving along the path against the segment e0-e1, where they come within
+// `reach` of each other at points inside both: the gap between their two lines, along the normal
+// of both, closes to the reach there. Parallel segments meet first at an end, which is not this.
+void SidesMeet(const Path& path, const btVector3& a0, const btVector3& a1, const btVector3& e0, const btVector3& e1,
+               btScalar reach, Contact& contact)
+{
+    const btVector3 alongA = a1 - a0, alongE = e1 - e0;
+    btVector3 across = alongA.cross(alongE);
+    const btScalar across2 = across.length2();
+    if (!(across2 > 1e-10f * alongA.length2() * alongE.length2())) return;
+    across /= std::sqrt(across2);
+    const btScalar gap = (a0 - e0).dot(across);
+    const btScalar closing = path.unit.dot(across);
+    if (std::abs(gap) <= reach || gap * closing >= 0) return;
+    const btScalar distance = (std::abs(gap) - reach) / std::abs(closing);
+    // Where the two lines come nearest then: a0 + alongA s and e0 + alongE w.
+    const btVector3 offset = a0 + path.unit * distance - e0;
+    const btScalar aa = alongA.dot(alongA), ae = alongA.dot(alongE), ee = alongE.dot(alongE);
+    const btScalar oa = offset.dot(alongA), oe = offset.dot(alongE);
+    const btScalar determinant = ae * ae - aa * ee;
+    const btScalar s = (oa * ee - ae * oe) / determinant;
+    const btScalar w = (ae * oa - aa * oe) / determinant;
+    if (s < 0 || s > 1 || w < 0 || w > 1) return;
+    contact.Keep(Entry{distance, gap > 0 ? across : -across, false}, a0 + alongA * s + path.unit * distance);
+}
+
 } // namespace
 
 bool IsPrimitiveShape(const btCollisionShape& shape)
@@ -280,20 +323,54 @@ std::optional<CastHit> CastSphere(const Primitive& primitive, const btVector3& f
     return HitOf(EnterGrown(primitive, *path, radius), *path, radius);
 }
 
-bool CapsuleCastAnswers(const Primitive& primitive) { return primitive.kind == Primitive::Kind::Sphere; }
-
 std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& end1, const btVector3& end2,
                                    btScalar radius, const btVector3& motion)
 {
-    if (!CapsuleCastAnswers(primitive)) return std::nullopt;
-    // Seen from the capsule, the sphere's centre comes towards it: a ray against the capsule grown
-    // by the sphere's radius.
-    const std::optional<Path> path = PathOf(primitive.a, primitive.a - motion);
-    if (!path) return std::nullopt;
-    const Entry entry = EnterCapsule(*path, end1, end2, radius + primitive.radius);
-    if (!entry.Within(path->length)) return std::nullopt;
-    const btVector3 normal = -entry.normal;
-    return CastHit{entry.distance / path->length, primitive.a + normal * primitive.radius, normal};
+    const std::optional<Path> path = PathOf(end1, end1 + motion);
+    if (!path || Overlaps(primitive, end1, end2, radius)) return std::nullopt;
+    // The capsule first touches the shape with an end sphere, with the side of its axis at an edge
+    // of a box or along the axis of a capsule, or by an end of that edge or axis (a box's corner)
+    // coming against its side: the nearest of those contacts.
+    Contact contact;
+    const Path back{path->origin, -path->unit, path->length};
+    const auto endsAgainst = [&](const auto& enter) {
+        for (const btVector3* end : {&end1, &end2}) {
+            const Entry entry = enter(Path{*end, path->unit, path->length});
+            contact.Keep(entry, *end + path->unit * entry.distance);
+        }
+    };
+    // A point of the shape coming (as the capsule sees it) against the capsule grown by `reach`.
+    const auto pointAgainst = [&](const btVector3& point, btScalar reach) {
+        const Entry entry = EnterCapsule(Path{point, back.unit, back.length}, end1, end2, reach);
+        contact.Keep(Entry{entry.distance, -entry.normal, entry.inside}, point - entry.normal * reach);
+    };
+    switch (primitive.kind) {
+    case Primitive::Kind::Sphere:
+    case Primitive::Kind::Capsule: {
+        const btScalar reach = radius + primitive.radius;
+        endsAgainst([&](const Path& endPath) { return EnterCapsule(endPath, primitive.a, primitive.b, reach); });
+        pointAgainst(primitive.a, reach);
+        pointAgainst(primitive.b, reach);
+        SidesMeet(*path, end1, end2, primitive.a, primitive.b, reach, contact);
+        break;
+    }
+    case Primitive::Kind::Box: {
+        endsAgainst([&](const Path& endPath) { return EnterGrown(primitive, endPath, radius); });
+        btVector3 corners[8];
+        for (int bits = 0; bits < 8; ++bits) {
+            const btVector3& half = primitive.halfExtents;
+            corners[bits] = primitive.pose(btVector3((bits & 1) ? half.x() : -half.x(), (bits & 2) ? half.y() : -half.y(),
+                                                     (bits & 4) ? half.z() : -half.z()));
+            pointAgainst(corners[bits], radius);
+        }
+        for (int bits = 0; bits < 8; ++bits)
+            for (int axis = 1; axis < 8; axis <<= 1)
+                if (!(bits & axis)) SidesMeet(*path, end1, end2, corners[bits], corners[bits | axis], radius, contact);
+        break;
+    }
+    }
+    if (!(contact.distance <= path->length)) return std::nullopt;
+    return CastHit{contact.distance / path->length, contact.axisPoint - contact.normal * radius, contact.normal};
 }
 
 bool Overlaps(const Primitive& primitive, const btVector3& end1, const btVector3& end2, btScalar radius)

@@ -43,9 +43,8 @@ std::optional<CastHit> CastRay(const Primitive& primitive, const btVector3& from
 // A sphere of `radius` moved from `from` to `to`; nothing when it overlaps the primitive at the start.
 std::optional<CastHit> CastSphere(const Primitive& primitive, const btVector3& from, const btVector3& to,
                                   btScalar radius);
-// A capsule between `end1` and `end2` moved by `motion`. Answers only spheres: false for other
-// primitives, which are left to Bullet.
-bool CapsuleCastAnswers(const Primitive& primitive);
+// A capsule between `end1` and `end2` moved by `motion`; nothing when it overlaps the primitive at
+// the start.
 std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& end1, const btVector3& end2,
                                    btScalar radius, const btVector3& motion);
 // Whether the sphere (end1 == end2) or capsule touches or overlaps the primitive.

@@ -186,10 +186,9 @@ TEST(PrimitiveCastsTest, SphereCastsMeetShapesWhereBulletsSweepsDo)
     }
 }
 
-TEST(PrimitiveCastsTest, CapsuleCastsMeetSpheresWhereBulletsSweepsDoAndLeaveOtherShapesToBullet)
+TEST(PrimitiveCastsTest, CapsuleCastsMeetShapesWhereBulletsSweepsDo)
 {
     Random random;
-    int answered = 0;
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(::testing::Message() << "case " << i);
         const Shape shape = random.MakeShape();
@@ -199,14 +198,7 @@ TEST(PrimitiveCastsTest, CapsuleCastsMeetSpheresWhereBulletsSweepsDoAndLeaveOthe
         const btVector3 halfAxis = random.Point(1.0f);
         const btVector3 end1 = centre - halfAxis, end2 = centre + halfAxis;
         const btVector3 motion = (random.Point(1.0f) - centre) * random.Between(0.3f, 2.0f);
-        const bool sphere = primitive.kind == Primitive::Kind::Sphere;
-        EXPECT_EQ(CapsuleCastAnswers(primitive), sphere);
-        if (!sphere) {
-            EXPECT_FALSE(CastCapsule(primitive, end1, end2, radius, motion));
-            continue;
-        }
         if (Overlaps(primitive, end1, end2, radius + kSlack)) continue;
-        ++answered;
 
         btCollisionObject object;
         object.setCollisionShape(shape.shape.get());
@@ -225,8 +217,14 @@ TEST(PrimitiveCastsTest, CapsuleCastsMeetSpheresWhereBulletsSweepsDoAndLeaveOthe
         const Answer shrunk = From(CastCapsule(primitive, end1, end2, radius - kSlack, motion));
         ExpectBracketed(bullet, grown, shrunk, motion.length());
         ExpectNormal(primitive, hit, bullet, From(CastCapsule(primitive, end1, end2, radius + kGlancing, motion)));
+        if (hit) {
+            // The point is on the shape's surface, where the moved capsule's surface touches it.
+            EXPECT_TRUE(Overlaps(primitive, hit->point, hit->point, 1e-3f));
+            EXPECT_FALSE(Overlaps(Resized(primitive, -2e-3f), hit->point, hit->point, 0));
+            const btVector3 moved = motion * hit->fraction;
+            EXPECT_NEAR(std::sqrt(SegmentDistance2(end1 + moved, end2 + moved, hit->point, hit->point)), radius, 1e-3f);
+        }
     }
-    EXPECT_GT(answered, kCases / 10);
 }
 
 TEST(PrimitiveCastsTest, SpheresAndCapsulesOverlapWhatBulletsContactsTouch)

@@ -183,12 +183,23 @@ TEST_F(QueryTest, SphereAndCapsuleCastsHitWhatTheirWidthReaches)
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 
-    // A capsule lying along X, its end cap at x 1.25 inside the side box's span. Bullet answers
-    // capsule casts against boxes, within its margin.
+    // A capsule lying along X, its end cap at x 1.25 inside the side box's span, meets the box's
+    // face with its end sphere.
     ASSERT_TRUE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                      QueryTriggerInteraction::Ignore, onlySide));
     EXPECT_EQ(hit.collider, side);
-    EXPECT_NEAR(hit.distance, 5.25f, 2e-2f);
+    EXPECT_NEAR(hit.distance, 5.25f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.point), glm::vec3(1, 0, 5.5f)), 0.0f, 1e-3f);
+    // Standing beside the box's span, a capsule meets the box's upright near edge (x 1, z 5.5)
+    // with its side.
+    ASSERT_TRUE(Physics::CapsuleCast({0.9f, -1, 0}, {0.9f, 1, 0}, 0.25f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
+                                     QueryTriggerInteraction::Ignore, onlySide));
+    EXPECT_EQ(hit.collider, side);
+    const float sideDistance = 5.5f - std::sqrt(0.25f * 0.25f - 0.1f * 0.1f);
+    EXPECT_NEAR(hit.distance, sideDistance, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.normal), glm::vec3(-0.1f, 0, sideDistance - 5.5f) / 0.25f), 0.0f, 1e-3f);
     EXPECT_FALSE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, 1 << kLayerWall,
                                       QueryTriggerInteraction::Ignore, {boxC}));
     EXPECT_EQ(Physics::CapsuleCastAll({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, 100).size(), 4u);
