@@ -210,31 +210,20 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
 }
 
 // Whether a cast of the given reach (the radius around its path that its shape sweeps) moving from
-// `from` to `to` can meet the proxy's object: its path must come within reach of the object, taken
-// as a capsule's axis or else its bounding sphere's centre, widened by the radius around that. The
-// broadphase only knows that the boxes around the path and the object overlap, and Bullet's own
-// cast against each such object costs far more than this look.
+// `from` to `to` can meet the object Bullet is to answer (a mesh, or a body holding one): its path
+// must come within reach of the object's bounding sphere. The broadphase only knows that the boxes
+// around the path and the object overlap, and Bullet's own cast against each such object costs far
+// more than this look.
 bool PathMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to, btScalar reach)
 {
     // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
     constexpr btScalar kSlack = 0.05f;
-    const btCollisionShape& shape = *object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
-    btVector3 coreStart, coreEnd;
+    btVector3 centre;
     btScalar radius = 0;
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        coreStart = pose.getOrigin() - halfAxis;
-        coreEnd = pose.getOrigin() + halfAxis;
-        radius = capsule.getRadius();
-    } else {
-        btVector3 centre;
-        shape.getBoundingSphere(centre, radius);
-        coreStart = coreEnd = pose * centre;
-    }
+    object.getCollisionShape()->getBoundingSphere(centre, radius);
+    const btVector3 core = object.getWorldTransform() * centre;
     const btScalar within = radius + reach + kSlack;
-    return SegmentDistance2(from, to, coreStart, coreEnd) <= within * within;
+    return SegmentDistance2(from, to, core, core) <= within * within;
 }
 
 // Queries answer boxes, spheres and capsules themselves, in the collectors' look at each object the

@@ -133,6 +133,13 @@ bool EnterSlabs(const btVector3& origin, const btVector3& unit, const btVector3&
     return slab.distance <= exit && exit >= 0;
 }
 
+// The corner of a box of these half extents on the positive side of the axes whose bits are set.
+btVector3 Corner(const btVector3& half, int bits)
+{
+    return btVector3((bits & 1) ? half.x() : -half.x(), (bits & 2) ? half.y() : -half.y(),
+                     (bits & 4) ? half.z() : -half.z());
+}
+
 btVector3 AxisVector(int axis, btScalar length)
 {
     btVector3 v(0, 0, 0);
@@ -178,10 +185,6 @@ Entry EnterRoundedBox(const Path& path, const btVector3& half, btScalar radius)
     }
     const int count = (outside & 1) + (outside >> 1 & 1) + (outside >> 2 & 1);
     if (count <= 1) return FaceEntry(slab);
-    const auto corner = [&](int bits) {
-        return btVector3((bits & 1) ? half.x() : -half.x(), (bits & 2) ? half.y() : -half.y(),
-                         (bits & 4) ? half.z() : -half.z());
-    };
     // An edge's capsule runs between the corners on either side of its free axis; a corner's three
     // edges start at it.
     const auto meetEdge = [&](const btVector3& a, const btVector3& b) {
@@ -191,9 +194,9 @@ Entry EnterRoundedBox(const Path& path, const btVector3& half, btScalar radius)
     };
     if (count == 2) {
         const int free = 7 & ~outside;
-        meetEdge(corner(above), corner(above | free));
+        meetEdge(Corner(half, above), Corner(half, above | free));
     } else {
-        for (int axis = 0; axis < 3; ++axis) meetEdge(corner(above), corner(above ^ (1 << axis)));
+        for (int axis = 0; axis < 3; ++axis) meetEdge(Corner(half, above), Corner(half, above ^ (1 << axis)));
     }
     if (entry.inside) entry.distance = kNoHit;
     return entry;
@@ -332,7 +335,6 @@ std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& 
     // of a box or along the axis of a capsule, or by an end of that edge or axis (a box's corner)
     // coming against its side: the nearest of those contacts.
     Contact contact;
-    const Path back{path->origin, -path->unit, path->length};
     const auto endsAgainst = [&](const auto& enter) {
         for (const btVector3* end : {&end1, &end2}) {
             const Entry entry = enter(Path{*end, path->unit, path->length});
@@ -341,7 +343,7 @@ std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& 
     };
     // A point of the shape coming (as the capsule sees it) against the capsule grown by `reach`.
     const auto pointAgainst = [&](const btVector3& point, btScalar reach) {
-        const Entry entry = EnterCapsule(Path{point, back.unit, back.length}, end1, end2, reach);
+        const Entry entry = EnterCapsule(Path{point, -path->unit, path->length}, end1, end2, reach);
         contact.Keep(Entry{entry.distance, -entry.normal, entry.inside}, point - entry.normal * reach);
     };
     switch (primitive.kind) {
@@ -358,9 +360,7 @@ std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& 
         endsAgainst([&](const Path& endPath) { return EnterGrown(primitive, endPath, radius); });
         btVector3 corners[8];
         for (int bits = 0; bits < 8; ++bits) {
-            const btVector3& half = primitive.halfExtents;
-            corners[bits] = primitive.pose(btVector3((bits & 1) ? half.x() : -half.x(), (bits & 2) ? half.y() : -half.y(),
-                                                     (bits & 4) ? half.z() : -half.z()));
+            corners[bits] = primitive.pose(Corner(primitive.halfExtents, bits));
             pointAgainst(corners[bits], radius);
         }
         for (int bits = 0; bits < 8; ++bits)
