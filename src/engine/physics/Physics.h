@@ -18,9 +18,11 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 // Queries see colliders where the last physics step (or SyncTransforms) left them, plus every
 // collider enabled since. A ray that starts inside a collider does not hit that collider; a
 // sphere or capsule cast that starts overlapping one reports it at distance 0, with the cast's
-// start as the point and the reverse of the direction as the normal. A length of zero or below,
-// or a zero direction, hits nothing. An infinite length is cut at kMaxQueryDistance. Colliders in
-// `ignore` are passed over.
+// start as the point and the reverse of the direction as the normal. Boxes, spheres and capsules
+// are met exactly at their surfaces, edges and corners unrounded. A query that ends within a
+// millimetre of a surface meets it at the query's end, so that a line to a point a cast reported
+// reaches that surface. A length of zero or below, or a zero direction, hits nothing. An infinite
+// length is cut at kMaxQueryDistance. Colliders in `ignore` are passed over.
 class Physics {
 public:
     static constexpr int kAllLayers = -1;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -208,63 +209,56 @@ void KeepNearestPerCollider(std::vector<RawHit>& hits)
     hits = std::move(kept);
 }
 
-// The squared distance between the segments p0-p1 and q0-q1.
-btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
-{
-    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-    btScalar s = 0, t = 0;
-    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
-    if (a <= SIMD_EPSILON) {
-        t = btClamped(f / e, btScalar(0), btScalar(1));
-    } else {
-        const btScalar c = d1.dot(r);
-        if (e <= SIMD_EPSILON) {
-            s = btClamped(-c / a, btScalar(0), btScalar(1));
-        } else {
-            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
-            s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = btClamped(-c / a, btScalar(0), btScalar(1));
-            } else if (t > 1) {
-                t = 1;
-                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
-            }
-        }
-    }
-    return (p0 + d1 * s - (q0 + d2 * t)).length2();
-}
-
 // Whether a cast of the given reach (the radius around its path that its shape sweeps) moving from
-// `from` to `to` can meet the proxy's object: its path must come within reach of the object, taken
-// as a capsule's axis or else its bounding sphere's centre, widened by the radius around that. The
-// broadphase only knows that the boxes around the path and the object overlap, and Bullet's own
-// cast against each such object costs far more than this look.
-bool PathMayMeet(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to, btScalar reach)
+// `from` to `to` can meet the object Bullet is to answer (a mesh, or a body holding one): its path
+// must come within reach of the object's bounding sphere. The broadphase only knows that the boxes
+// around the path and the object overlap, and Bullet's own cast against each such object costs far
+// more than this look.
+bool PathMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to, btScalar reach)
 {
     // Room for the tolerances of Bullet's casts, which may report a hit just short of touching.
     constexpr btScalar kSlack = 0.05f;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const btCollisionShape& shape = *object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
-    btVector3 coreStart, coreEnd;
+    btVector3 centre;
     btScalar radius = 0;
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        coreStart = pose.getOrigin() - halfAxis;
-        coreEnd = pose.getOrigin() + halfAxis;
-        radius = capsule.getRadius();
-    } else {
-        btVector3 centre;
-        shape.getBoundingSphere(centre, radius);
-        coreStart = coreEnd = pose * centre;
-    }
+    object.getCollisionShape()->getBoundingSphere(centre, radius);
+    const btVector3 core = object.getWorldTransform() * centre;
     const btScalar within = radius + reach + kSlack;
-    return SegmentDistance2(from, to, coreStart, coreEnd) <= within * within;
+    return SegmentDistance2(from, to, core, core) <= within * within;
 }
+
+// Queries answer boxes, spheres and capsules themselves, in the collectors' look at each object the
+// broadphase finds, and tell Bullet to pass over it; Bullet's narrow phase only sees the rest.
+// Calls `visit` with each part of the object and its child index (-1 for an object that is one
+// shape) when every part is a primitive; false leaves the object to Bullet.
+template <class Visit>
+bool VisitPrimitives(const btCollisionObject& object, Visit&& visit)
+{
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    switch (shape.getShapeType()) {
+    case EMPTY_SHAPE_PROXYTYPE:
+        return true;
+    case COMPOUND_SHAPE_PROXYTYPE: {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        const int count = compound.getNumChildShapes();
+        for (int i = 0; i < count; ++i)
+            if (!IsPrimitiveShape(*compound.getChildShape(i))) return false;
+        for (int i = 0; i < count; ++i)
+            visit(*PrimitiveOf(*compound.getChildShape(i), pose * compound.getChildTransform(i)), i);
+        return true;
+    }
+    default: {
+        const std::optional<Primitive> primitive = PrimitiveOf(shape, pose);
+        if (!primitive) return false;
+        visit(*primitive, -1);
+        return true;
+    }
+    }
+}
+
+// Whether a hit at this fraction of the path counts: within the path's reach so far and, once a
+// nearest-hit query keeps one, nearer than that (the first of equals stays).
+bool Counts(btScalar fraction, btScalar closest, bool keepsOne) { return keepsOne ? fraction < closest : fraction <= closest; }
 
 // Rays report where they enter a collider; a ray from inside one leaves it unreported.
 class RayCollector : public btCollisionWorld::RayResultCallback {
@@ -273,122 +267,297 @@ public:
         : options_(options), from_(from), direction_(to - from), all_(all)
     {
     }
-    // Past the nearest hit so far nothing counts.
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + direction_ * m_closestHitFraction, 0);
-    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (result.m_hitFraction <= 0 || normal.dot(direction_) >= 0) return m_closestHitFraction;
-        const ColliderEntry* collider =
-            HitCollider(options_, result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider) return m_closestHitFraction;
-        m_collisionObject = result.m_collisionObject;
-        const RawHit hit{collider, result.m_hitFraction, from_ + direction_ * result.m_hitFraction, normal.normalized()};
-        if (all_) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, hit);
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
+        Add(*result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo), result.m_hitFraction, normal);
+        return m_closestHitFraction;
+    }
+
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (const std::optional<CastHit> hit = CastRay(primitive, from_, from_ + direction_))
+                Add(object, child, hit->fraction, hit->normal);
+        });
+        // Past the nearest hit so far nothing counts.
+        return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
     }
 
     std::vector<RawHit> hits;
 
 private:
+    void Add(const btCollisionObject& object, int childIndex, btScalar fraction, const btVector3& normal)
+    {
+        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && !hits.empty()) ||
+            normal.dot(direction_) >= 0)
+            return;
+        const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
+        if (!collider) return;
+        const RawHit hit{collider, fraction, from_ + direction_ * fraction, normal.normalized()};
+        if (all_) {
+            hits.push_back(hit);
+            return;
+        }
+        hits.assign(1, hit);
+        m_closestHitFraction = fraction;
+    }
+
     const PhysicsWorld::QueryOptions& options_;
     btVector3 from_, direction_;
     bool all_;
 };
 
-class SweepCollector : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepCollector(const PhysicsWorld::QueryOptions& options, const btVector3& from, const btVector3& to,
-                   btScalar reach, bool all)
-        : options_(options), from_(from), path_(to - from), reach_(reach), all_(all)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return Accepts(options_, proxy) && PathMayMeet(proxy, from_, from_ + path_ * m_closestHitFraction, reach_);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
-    {
-        const ColliderEntry* collider =
-            HitCollider(options_, result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        // The sweep reports its hit point in world space despite the member's name.
-        const RawHit hit{collider, result.m_hitFraction, result.m_hitPointLocal, normal.normalized()};
-        if (all_) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (hits.empty() || result.m_hitFraction < hits.front().fraction) hits.assign(1, hit);
-        m_closestHitFraction = hits.front().fraction;
-        return m_closestHitFraction;
-    }
-
-    std::vector<RawHit> hits;
-
-private:
-    const PhysicsWorld::QueryOptions& options_;
-    btVector3 from_, path_;
-    btScalar reach_;
-    bool all_;
-};
-
-class OverlapCollector : public btCollisionWorld::ContactResultCallback {
-public:
-    OverlapCollector(const PhysicsWorld::QueryOptions& options, const btCollisionObject& query)
-        : options_(options), query_(query)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(options_, proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                             const btCollisionObjectWrapper* wrap1, int, int index1) override
-    {
-        if (point.getDistance() > 0) return 0;
-        const bool queryFirst = wrap0->getCollisionObject() == &query_;
-        const ColliderEntry* other = HitCollider(options_, (queryFirst ? wrap1 : wrap0)->getCollisionObject(),
-                                                 queryFirst ? index1 : index0);
-        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-        return 0;
-    }
-
-    std::vector<const ColliderEntry*> found;
-
-private:
-    const PhysicsWorld::QueryOptions& options_;
-    const btCollisionObject& query_;
-};
-
-// A sphere (both points the same) or a capsule between two cap centres, and its placement.
+// A sphere (both ends the same) or a capsule between two cap centres, and its placement: as a
+// Bullet object where it stands for Bullet's contact tests, and the box around it there.
 struct QueryShape {
-    std::unique_ptr<btConvexShape> shape;
+    // In place: a query is too short for a shape of its own on the heap.
+    std::optional<btSphereShape> sphere;
+    std::optional<btCapsuleShape> capsule;
+    btConvexShape* shape = nullptr;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 center{0.0f};
+    btVector3 end1, end2;
+    btScalar radius;
+    btCollisionObject object;
+    btVector3 boxMin, boxMax;
 
-    QueryShape(const glm::vec3& point1, const glm::vec3& point2, float radius)
+    QueryShape(const glm::vec3& point1, const glm::vec3& point2, float sweptRadius)
+        : end1(ToBt(point1)), end2(ToBt(point2)), radius(sweptRadius)
     {
         center = (point1 + point2) * 0.5f;
         const glm::vec3 axis = point2 - point1;
         const float length = glm::length(axis);
         if (length < 1e-5f) {
-            shape = std::make_unique<btSphereShape>(radius);
+            shape = &sphere.emplace(radius);
+            end1 = end2 = ToBt(center);
         } else {
-            shape = std::make_unique<btCapsuleShape>(radius, length);
+            shape = &capsule.emplace(radius, length);
             rotation = Quaternion::FromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
         }
+        object.setCollisionShape(shape);
+        object.setWorldTransform(Pose(center, rotation));
+        shape->getAabb(object.getWorldTransform(), boxMin, boxMax);
+    }
+    bool BoxMeets(const btBroadphaseProxy& proxy) const
+    {
+        return TestAabbAgainstAabb2(boxMin, boxMax, proxy.m_aabbMin, proxy.m_aabbMax);
+    }
+    bool isSphere() const { return end1 == end2; }
+    // How far around its path the shape sweeps.
+    btScalar reach() const { return radius + (end2 - end1).length() * 0.5f; }
+};
+
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query, const btVector3& motion, bool all)
+        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), all_(all)
+    {
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // The sweep reports its hit point in world space despite the member's name.
+        Add(*result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo),
+            CastHit{result.m_hitFraction, result.m_hitPointLocal, normal});
+        return m_closestHitFraction;
+    }
+
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool sphere = query_.isSphere();
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            const std::optional<CastHit> hit =
+                sphere ? CastSphere(primitive, from_, from_ + path_, query_.radius)
+                       : CastCapsule(primitive, query_.end1, query_.end2, query_.radius, path_);
+            if (hit) Add(object, child, *hit);
+        });
+        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, query_.reach());
+    }
+
+    std::vector<RawHit> hits;
+
+private:
+    void Add(const btCollisionObject& object, int childIndex, const CastHit& hit)
+    {
+        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && !hits.empty())) return;
+        const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
+        if (!collider) return;
+        const RawHit raw{collider, hit.fraction, hit.point, hit.normal.normalized()};
+        if (all_) {
+            hits.push_back(raw);
+            return;
+        }
+        hits.assign(1, raw);
+        m_closestHitFraction = hit.fraction;
+    }
+
+    const PhysicsWorld::QueryOptions& options_;
+    const QueryShape& query_;
+    btVector3 from_, path_;
+    bool all_;
+};
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query)
+        : options_(options), query_(query)
+    {
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override
+    {
+        if (point.getDistance() > 0) return 0;
+        const bool queryFirst = wrap0->getCollisionObject() == &query_.object;
+        Add(*(queryFirst ? wrap1 : wrap0)->getCollisionObject(), queryFirst ? index1 : index0);
+        return 0;
+    }
+
+    // Answers the proxy's object when it is made of primitives; true when Bullet must answer it.
+    bool NeedsBullet(const btBroadphaseProxy& proxy)
+    {
+        if (!Accepts(options_, &proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (Overlaps(primitive, query_.end1, query_.end2, query_.radius)) Add(object, child);
+        });
+        return !answered;
+    }
+
+    std::vector<const ColliderEntry*> found;
+
+private:
+    void Add(const btCollisionObject& object, int childIndex)
+    {
+        const ColliderEntry* other = HitCollider(options_, &object, childIndex);
+        if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    }
+
+    const PhysicsWorld::QueryOptions& options_;
+    const QueryShape& query_;
+};
+
+// A query's path as Bullet walks it: a little longer than asked, so that a path ending right on a
+// surface (a line to the point a cast reported there, say) meets it whatever the rounding, as
+// Bullet's own casts did within their tolerance. A hit in that skin counts at the path's end.
+struct SkinnedPath {
+    static constexpr float kEndSkin = 1e-3f;
+    glm::vec3 start, asked, end;
+    float length, walked;
+
+    SkinnedPath(const glm::vec3& from, const glm::vec3& to)
+        : start(from), asked(to), length(glm::distance(from, to))
+    {
+        walked = length + kEndSkin;
+        end = length > 0.0f ? from + (to - from) * (walked / length) : to;
+    }
+    float Distance(btScalar fraction) const { return std::min(static_cast<float>(fraction) * walked, length); }
+    RaycastHit RayHit(const RawHit& raw) const
+    {
+        const float distance = Distance(raw.fraction);
+        const glm::vec3 point = length > 0.0f ? start + (asked - start) * (distance / length) : start;
+        return MakeHit(*raw.collider, point, ToGlm(raw.normal), distance);
     }
 };
+
+// Bullet's broadphase walk visits every box along the whole path in tree order, and its callers can
+// only pass over what it finds. This walk takes the nearer child first and drops boxes beyond the
+// path's reach so far (the fraction `visit` returns after each object: a nearest-hit query's
+// nearest hit), which spares most of a long ray's boxes once it has hit something. The boxes are
+// grown by the extents of the query's shape around its centre.
+template <class Visit>
+class PathWalk {
+public:
+    PathWalk(const btVector3& from, const btVector3& to, const btVector3& shapeMin, const btVector3& shapeMax, Visit& visit)
+        : lowShift_(from + shapeMax), highShift_(from + shapeMin), visit_(visit)
+    {
+        const btVector3 path = to - from;
+        for (int i = 0; i < 3; ++i) inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
+    }
+    // False once nothing nearer can be found.
+    bool Walk(const btDbvt& tree)
+    {
+        btScalar entry;
+        return !tree.m_root || !Meets(*tree.m_root, entry) || Walk(*tree.m_root);
+    }
+
+private:
+    // Whether the path within its reach enters the node's box (grown by the shape), and at which
+    // fraction: the slabs' entries and exits without a branch per axis.
+    bool Meets(const btDbvtNode& node, btScalar& entry) const
+    {
+        const btVector3& low = node.volume.Mins();
+        const btVector3& high = node.volume.Maxs();
+        btScalar enter = 0, exit = reach_;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = (low[i] - lowShift_[i]) * inverse_[i];
+            const btScalar b = (high[i] - highShift_[i]) * inverse_[i];
+            enter = std::max(enter, std::min(a, b));
+            exit = std::min(exit, std::max(a, b));
+        }
+        entry = enter;
+        return enter <= exit && enter < reach_;
+    }
+    bool Walk(const btDbvtNode& node)
+    {
+        if (node.isleaf()) {
+            reach_ = visit_(*static_cast<const btDbvtProxy*>(node.data));
+            return reach_ > 0;
+        }
+        const btDbvtNode* nearer = node.childs[0];
+        const btDbvtNode* farther = node.childs[1];
+        btScalar nearEntry, farEntry;
+        const bool metNear = Meets(*nearer, nearEntry), metFar = Meets(*farther, farEntry);
+        if (metNear && metFar && farEntry < nearEntry) {
+            std::swap(nearer, farther);
+            std::swap(nearEntry, farEntry);
+        }
+        if (metNear && metFar) return Walk(*nearer) && (farEntry >= reach_ || Walk(*farther));
+        if (metNear) return Walk(*nearer);
+        return !metFar || Walk(*farther);
+    }
+
+    // The path's start shifted by the shape's extents, so that a box grown by them needs no sum.
+    btVector3 lowShift_, highShift_;
+    btVector3 inverse_;
+    Visit& visit_;
+    btScalar reach_ = 1;
+};
+
+// Both of the broadphase's trees (moving and resting objects) along the path.
+template <class Visit>
+void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+              const btVector3& shapeMin, const btVector3& shapeMax, Visit&& visit)
+{
+    PathWalk<Visit> walk(from, to, shapeMin, shapeMax, visit);
+    for (const btDbvt& tree : broadphase.m_sets)
+        if (!walk.Walk(tree)) return;
+}
+
+// A ray along the walk: Bullet answers what the collector leaves to it.
+void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCollector& collector)
+{
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    const btVector3 point(0, 0, 0);
+    WalkPath(broadphase, from, to, point, point, [&](const btBroadphaseProxy& proxy) {
+        if (collector.NeedsBullet(proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::rayTestSingle(start, end, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            collector);
+        }
+        return collector.m_closestHitFraction;
+    });
+}
 
 std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collider& b)
 {
@@ -397,16 +566,26 @@ std::pair<std::int64_t, std::int64_t> OrderedIds(const Collider& a, const Collid
     return x < y ? std::pair(x, y) : std::pair(y, x);
 }
 
-// The colliders the shape touches or overlaps where it stands.
-std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryShape& query,
-                                          const PhysicsWorld::QueryOptions& options)
+// The objects whose broadphase boxes overlap the box, as Bullet's own box test finds them but
+// without the stack that test allocates each time.
+template <class Visit>
+void WalkBox(const btDbvtNode* node, const btDbvtVolume& box, Visit& visit)
 {
-    btCollisionObject object;
-    object.setCollisionShape(query.shape.get());
-    object.setWorldTransform(Pose(query.center, query.rotation));
-    OverlapCollector collector(options, object);
-    world.contactTest(&object, collector);
-    return std::move(collector.found);
+    if (!Intersect(node->volume, box)) return;
+    if (node->isleaf()) {
+        visit(*static_cast<const btDbvtProxy*>(node->data));
+        return;
+    }
+    WalkBox(node->childs[0], box, visit);
+    WalkBox(node->childs[1], box, visit);
+}
+
+// What the shape touches or overlaps where it stands, of the broadphase proxy's object.
+void LookForOverlap(btCollisionWorld& world, QueryShape& query, OverlapCollector& collector,
+                    const btBroadphaseProxy& proxy)
+{
+    if (query.BoxMeets(proxy) && collector.NeedsBullet(proxy))
+        world.contactPairTest(&query.object, static_cast<btCollisionObject*>(proxy.m_clientObject), collector);
 }
 
 template <class T>
@@ -1361,26 +1540,23 @@ PhysicsWorld::QueryOptions PhysicsWorld::Options(int layerMask, QueryTriggerInte
 
 bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options, RaycastHit* hit)
 {
-    RayCollector collector(options, ToBt(from), ToBt(to), false);
-    world_->rayTest(ToBt(from), ToBt(to), collector);
+    const SkinnedPath path(from, to);
+    RayCollector collector(options, ToBt(from), ToBt(path.end), false);
+    WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
     if (collector.hits.empty()) return false;
-    if (hit) {
-        const RawHit& raw = collector.hits.front();
-        *hit = MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * glm::distance(from, to));
-    }
+    if (hit) *hit = path.RayHit(collector.hits.front());
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RayAll(const glm::vec3& from, const glm::vec3& to, const QueryOptions& options)
 {
-    RayCollector collector(options, ToBt(from), ToBt(to), true);
-    world_->rayTest(ToBt(from), ToBt(to), collector);
+    const SkinnedPath path(from, to);
+    RayCollector collector(options, ToBt(from), ToBt(path.end), true);
+    WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
     KeepNearestPerCollider(collector.hits);
-    const float length = glm::distance(from, to);
     std::vector<RaycastHit> hits;
     hits.reserve(collector.hits.size());
-    for (const RawHit& raw : collector.hits)
-        hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * length));
+    for (const RawHit& raw : collector.hits) hits.push_back(path.RayHit(raw));
     return hits;
 }
 
@@ -1388,29 +1564,42 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
                                             const glm::vec3& direction, float distance, const QueryOptions& options,
                                             bool all)
 {
-    const QueryShape query(point1, point2, radius);
-    // Bullet's sweeps miss what already encloses the shape at the start, so that comes first.
-    const std::vector<const ColliderEntry*> starting = Touching(*world_, query, options);
+    QueryShape query(point1, point2, radius);
+    const SkinnedPath path(query.center, query.center + direction * distance);
+    const btTransform from = Pose(query.center, query.rotation);
+    const btTransform to = Pose(path.end, query.rotation);
+    // Bullet's sweeps miss what already encloses the shape at the start, which is looked for on
+    // the way: a cast meets whatever touches its start at once. That is the nearest hit a cast
+    // can have, so a nearest-hit cast can stop there.
+    OverlapCollector starting(options, query);
+    SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
+    btVector3 shapeMin, shapeMax;
+    query.shape->getAabb(btTransform(from.getRotation()), shapeMin, shapeMax);
+    WalkPath(*broadphase_, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, [&](const btBroadphaseProxy& proxy) {
+        LookForOverlap(*world_, query, starting, proxy);
+        if (!all && !starting.found.empty()) return btScalar(0);
+        if (collector.NeedsBullet(proxy)) {
+            auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+            btCollisionWorld::objectQuerySingle(query.shape, from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), collector, 0);
+        }
+        return collector.m_closestHitFraction;
+    });
+
     std::vector<RaycastHit> hits;
-    for (const ColliderEntry* collider : starting) {
+    for (const ColliderEntry* collider : starting.found) {
         hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
         if (!all) return hits;
     }
-
-    const btTransform from = Pose(query.center, query.rotation);
-    const btTransform to = Pose(query.center + direction * distance, query.rotation);
-    const btScalar reach = radius + glm::distance(point1, point2) * 0.5f;
-    SweepCollector collector(options, from.getOrigin(), to.getOrigin(), reach, all);
-    world_->convexSweepTest(query.shape.get(), from, to, collector, 0);
     std::erase_if(collector.hits, [&](const RawHit& raw) {
-        return std::find(starting.begin(), starting.end(), raw.collider) != starting.end();
+        return std::find(starting.found.begin(), starting.found.end(), raw.collider) != starting.found.end();
     });
     KeepNearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits) {
         if (raw.fraction <= 0)
             hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
         else
-            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), raw.fraction * distance));
+            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction)));
     }
     return hits;
 }
@@ -1418,8 +1607,14 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 std::vector<Collider*> PhysicsWorld::Overlap(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                              const QueryOptions& options, bool firstOnly)
 {
+    QueryShape query(point1, point2, radius);
+    OverlapCollector collector(options, query);
+    const btDbvtVolume box = btDbvtVolume::FromMM(query.boxMin, query.boxMax);
+    const auto visit = [&](const btBroadphaseProxy& proxy) { LookForOverlap(*world_, query, collector, proxy); };
+    for (const btDbvt& tree : broadphase_->m_sets)
+        if (tree.m_root) WalkBox(tree.m_root, box, visit);
     std::vector<Collider*> found;
-    for (const ColliderEntry* collider : Touching(*world_, QueryShape(point1, point2, radius), options)) {
+    for (const ColliderEntry* collider : collector.found) {
         found.push_back(collider->collider);
         if (firstOnly) break;
     }

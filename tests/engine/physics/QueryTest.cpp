@@ -171,21 +171,35 @@ TEST_F(QueryTest, SphereAndCapsuleCastsHitWhatTheirWidthReaches)
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore, onlySide));
     EXPECT_EQ(hit.collider, side);
-    // The sphere's surface meets the near edge (x 1, z 5.5) of the box, which the collision
-    // margin rounds by a few centimetres.
-    EXPECT_NEAR(hit.distance, 5.5f - std::sqrt(1.2f * 1.2f - 1.0f), 5e-2f);
+    // The sphere's surface meets the box's near edge (x 1, z 5.5) itself, unrounded.
+    const float edgeDistance = 5.5f - std::sqrt(1.2f * 1.2f - 1.0f);
+    EXPECT_NEAR(hit.distance, edgeDistance, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.point), glm::vec3(1, 0, 5.5f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.normal), glm::vec3(-1.0f, 0, edgeDistance - 5.5f) / 1.2f), 0.0f, 1e-3f);
 
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, boxA);
-    EXPECT_NEAR(hit.distance, 4.0f, 2e-2f);
-    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-2f);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 
-    // A capsule lying along X, its end cap at x 1.25 inside the side box's span.
+    // A capsule lying along X, its end cap at x 1.25 inside the side box's span, meets the box's
+    // face with its end sphere.
     ASSERT_TRUE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
                                      QueryTriggerInteraction::Ignore, onlySide));
     EXPECT_EQ(hit.collider, side);
-    EXPECT_NEAR(hit.distance, 5.25f, 2e-2f);
+    EXPECT_NEAR(hit.distance, 5.25f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.point), glm::vec3(1, 0, 5.5f)), 0.0f, 1e-3f);
+    // Standing beside the box's span, a capsule meets the box's upright near edge (x 1, z 5.5)
+    // with its side.
+    ASSERT_TRUE(Physics::CapsuleCast({0.9f, -1, 0}, {0.9f, 1, 0}, 0.25f, {0, 0, 1}, hit, 100, Physics::kAllLayers,
+                                     QueryTriggerInteraction::Ignore, onlySide));
+    EXPECT_EQ(hit.collider, side);
+    const float sideDistance = 5.5f - std::sqrt(0.25f * 0.25f - 0.1f * 0.1f);
+    EXPECT_NEAR(hit.distance, sideDistance, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec3(hit.normal), glm::vec3(-0.1f, 0, sideDistance - 5.5f) / 0.25f), 0.0f, 1e-3f);
     EXPECT_FALSE(Physics::CapsuleCast({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, hit, 100, 1 << kLayerWall,
                                       QueryTriggerInteraction::Ignore, {boxC}));
     EXPECT_EQ(Physics::CapsuleCastAll({-1, 0, 0}, {1, 0, 0}, 0.25f, {0, 0, 1}, 100).size(), 4u);
@@ -247,6 +261,50 @@ TEST_F(QueryTest, OverlapsFindTouchedCollidersByMaskTriggerOptionAndExclusions)
     EXPECT_TRUE(Physics::CheckCapsule({0, 0, 6}, {0, 0, 9}, 0.6f, 1 << kLayerWall));
     EXPECT_FALSE(Physics::CheckCapsule({0, 0, 6}, {0, 0, 9}, 0.6f, 1 << kLayerWall, QueryTriggerInteraction::UseGlobal,
                                        {boxC}));
+}
+
+// Boxes, spheres and capsules are answered by the world's own closed forms; meshes, and bodies with
+// a mesh among their parts, by Bullet.
+TEST_F(QueryTest, MeshesAndBodiesHoldingOneAreMetByEveryKindOfQuery)
+{
+    GameObject* floorObject = GameObject::Create("Floor");
+    floorObject->transform().SetPosition({0, -10, 0});
+    MeshCollider* floor = floorObject->AddComponent<MeshCollider>();
+    floor->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, -8, 1}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({1, -8, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 1.5f, 2e-2f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-2f);
+    ASSERT_TRUE(Physics::CapsuleCast({0, -8, 1}, {2, -8, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.distance, 1.5f, 2e-2f);
+    EXPECT_TRUE(Physics::CheckSphere({1, -9.7f, 1}, 0.5f));
+    EXPECT_FALSE(Physics::CheckSphere({1, -9.3f, 1}, 0.5f));
+    EXPECT_TRUE(Physics::CheckCapsule({0, -9.7f, 1}, {2, -9.7f, 1}, 0.5f));
+    ASSERT_TRUE(Physics::SphereCast({1, -9.7f, 1}, 0.5f, {1, 0, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_EQ(hit.distance, 0.0f);
+
+    // A kinematic body of a box and a mesh: its box is still told apart from the mesh.
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform().SetPosition({20, 0, 0});
+    AddBody(*cart->AddComponent<BoxCollider>(), false)->SetIsKinematic(true);
+    GameObject* plate = GameObject::Create("Plate", &cart->transform());
+    plate->transform().SetLocalPosition({0, 2, 0});
+    plate->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}}, {0, 2, 1});
+    runtime.RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({20, 0, -5}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider, cart->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({20, 0, -5}, 0.25f, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider, cart->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.25f, 2e-2f);
+    EXPECT_EQ(Physics::OverlapSphere({20, 0, -0.8f}, 0.5f), std::vector<Collider*>{cart->GetComponent<BoxCollider>()});
 }
 
 TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersAfterTheNextStep)
@@ -334,7 +392,7 @@ TEST_F(LimbQueryTest, QueriesTellTheLimbsOfOneBodyApartByLayerAndExclusion)
         EXPECT_EQ(ray.rigidbody, body);
         EXPECT_NEAR(ray.distance, c.distance, 1e-3f);
         EXPECT_EQ(sphere.collider, c.expected);
-        EXPECT_NEAR(sphere.distance, c.distance - 0.2f, 2e-2f);
+        EXPECT_NEAR(sphere.distance, c.distance - 0.2f, 1e-3f);
     }
 
     const auto all = Physics::RaycastAll(from, along, 100);
@@ -349,7 +407,7 @@ TEST_F(LimbQueryTest, QueriesTellTheLimbsOfOneBodyApartByLayerAndExclusion)
     EXPECT_EQ(hit.distance, 0.0f);
     ASSERT_TRUE(Physics::SphereCast({5, 5, 0}, 0.2f, along, hit, 100, 1 << kLegLayer));
     EXPECT_EQ(hit.collider, leg);
-    EXPECT_NEAR(hit.distance, 1.3f, 2e-2f);
+    EXPECT_NEAR(hit.distance, 1.3f, 1e-3f);
 
     using Names = std::vector<std::string>;
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({6, 5, 0}, 1.0f)), (Names{"Arm", "Leg"}));
