@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -409,6 +410,13 @@ std::vector<const ColliderEntry*> Touching(btCollisionWorld& world, const QueryS
     return std::move(collector.found);
 }
 
+btDefaultCollisionConstructionInfo CollisionSetup()
+{
+    btDefaultCollisionConstructionInfo setup;
+    setup.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(ContactAlgorithms::LargestAlgorithm());
+    return setup;
+}
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 {
@@ -423,8 +431,9 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionSetup())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      contactAlgorithms_(std::make_unique<ContactAlgorithms>(*dispatcher_, *configuration_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
