@@ -40,6 +40,10 @@ constexpr float kBroadphaseLookAhead = 1.0f;
 // much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
 // spheres and boxes need none.
 constexpr float kCapsuleRollingResistance = 0.1f;
+// Our bodies meet only through contacts (no joints), with warm-started impulses and exact contact
+// points: six passes of the solver leave piles of limbs, stacks and bodies lying on the floor as
+// still as Bullet's default ten do.
+constexpr int kSolverIterations = 6;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
@@ -442,6 +446,7 @@ PhysicsWorld::PhysicsWorld()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     broadphase_->setVelocityPrediction(kBroadphaseLookAhead);
     world_->setGravity(ToBt(gravity_));
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     // Static colliders sleep and are refreshed by hand when their transforms move.
     world_->setForceUpdateAllAabbs(false);
     layerMatrix_.fill(0xFFFFFFFFu);
