@@ -28,6 +28,15 @@ struct CapsuleBox {
     }
 };
 
+struct CapsuleCapsule {
+    static ShapeContacts Contacts(const Wrapper& a, const Wrapper& b, btScalar reach)
+    {
+        return CapsuleCapsuleContacts(CapsuleAt(static_cast<const btCapsuleShape&>(*a.getCollisionShape()), a.getWorldTransform()),
+                                      CapsuleAt(static_cast<const btCapsuleShape&>(*b.getCollisionShape()), b.getWorldTransform()),
+                                      reach);
+    }
+};
+
 struct SphereCapsule {
     static ShapeContacts Contacts(const Wrapper& sphere, const Wrapper& capsule, btScalar reach)
     {
@@ -169,8 +178,8 @@ constexpr std::array<int, 3> kPrimitives{BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXY
 
 std::size_t ContactAlgorithms::LargestAlgorithm()
 {
-    return std::max({sizeof(PrimitiveAlgorithm<CapsuleBox>), sizeof(PrimitiveAlgorithm<SphereCapsule>),
-                     sizeof(TriggerPairAlgorithm)});
+    return std::max({sizeof(PrimitiveAlgorithm<CapsuleBox>), sizeof(PrimitiveAlgorithm<CapsuleCapsule>),
+                     sizeof(PrimitiveAlgorithm<SphereCapsule>), sizeof(TriggerPairAlgorithm)});
 }
 
 ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
@@ -186,10 +195,12 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
         using Shapes = decltype(shapes);
         functions_.push_back(std::make_unique<PrimitiveCreateFunc<Shapes>>(false));
         chosen[typeA][typeB] = functions_.back().get();
+        if (typeA == typeB) return;
         functions_.push_back(std::make_unique<PrimitiveCreateFunc<Shapes>>(true));
         chosen[typeB][typeA] = functions_.back().get();
     };
     own(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CapsuleBox{});
+    own(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, CapsuleCapsule{});
     own(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, SphereCapsule{});
 
     for (const int typeA : kPrimitives) {

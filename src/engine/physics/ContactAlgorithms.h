@@ -9,9 +9,10 @@
 namespace engine {
 
 // Our contact generation for the pairs of primitives Bullet would otherwise hand to its general
-// convex solver (capsule-box, sphere-capsule), registered with a dispatcher, and the trigger pairs
-// of primitives keeping their contacts while both objects stand still (a trigger only needs to know
-// whether the two overlap, and the answer cannot change then). The dispatcher must not outlive this.
+// convex algorithm (capsule-box, capsule-capsule, sphere-capsule), registered with a dispatcher; and
+// trigger pairs of primitives keeping their contacts while both objects stand still (a trigger only
+// needs to know whether the two overlap, and the answer cannot change then). The dispatcher must
+// not outlive this.
 class ContactAlgorithms {
 public:
     // The room one pair's algorithm needs in the dispatcher's pool: the configuration has to be

@@ -251,6 +251,53 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
     return world;
 }
 
+ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegment& b, btScalar reach)
+{
+    const btVector3 pathA = a.end - a.start, pathB = b.end - b.start;
+    const auto [s, t] = NearestParameters(a.start, pathA, b.start, pathB);
+    const btVector3 onCoreB = b.start + pathB * t;
+    const btVector3 offset = a.start + pathA * s - onCoreB;
+    const btScalar apart = offset.length();
+    const btScalar radii = a.radius + b.radius;
+    ShapeContacts contacts;
+    if (apart - radii >= reach) return contacts;
+    // Lying side by side, the two touch all along the stretch where they overlap: its ends hold
+    // them as two points would.
+    const btScalar lengthA = pathA.length(), lengthB = pathB.length();
+    constexpr btScalar kParallel = 0.999f;
+    if (lengthA > kSameEnd && lengthB > kSameEnd && std::abs(pathA.dot(pathB)) > kParallel * lengthA * lengthB) {
+        const btScalar toStart = (a.start - b.start).dot(pathB) / (lengthB * lengthB);
+        const btScalar toEnd = (a.end - b.start).dot(pathB) / (lengthB * lengthB);
+        const btScalar from = std::max(std::min(toStart, toEnd), btScalar(0));
+        const btScalar to = std::min(std::max(toStart, toEnd), btScalar(1));
+        if ((to - from) * lengthB >= kSameEnd) {
+            for (const btScalar end : {from, to}) {
+                const btVector3 onB = b.start + pathB * end;
+                const btScalar onA = btClamped((onB - a.start).dot(pathA) / (lengthA * lengthA), btScalar(0), btScalar(1));
+                const btVector3 across = a.start + pathA * onA - onB;
+                const btScalar gap = across.length();
+                if (gap > kTouching && gap - radii < reach) contacts.Add(onB + across * (b.radius / gap), across / gap, gap - radii);
+            }
+            if (!contacts.empty()) return contacts;
+        }
+    }
+    btVector3 normal;
+    if (apart > kTouching) {
+        normal = offset / apart;
+    } else {
+        // The cores cross: any direction square to both separates them.
+        normal = pathA.cross(pathB);
+        if (normal.length2() > SIMD_EPSILON) {
+            normal.normalize();
+        } else {
+            btVector3 other;
+            btPlaneSpace1(lengthB > SIMD_EPSILON ? pathB / lengthB : btVector3(0, 1, 0), normal, other);
+        }
+    }
+    contacts.Add(onCoreB + normal * b.radius, normal, apart - radii);
+    return contacts;
+}
+
 ShapeContacts SphereCapsuleContacts(const btVector3& centre, btScalar radius, const CapsuleSegment& capsule,
                                     btScalar reach)
 {

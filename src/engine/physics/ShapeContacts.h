@@ -49,6 +49,10 @@ CapsuleSegment CapsuleAt(const btCapsuleShape& shape, const btTransform& pose);
 ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3& halfExtents, const btTransform& box,
                                  btScalar reach);
 
+// The exact contacts closer than `reach` of two capsules: one at the nearest points of their cores,
+// or two, at the ends of the stretch where they lie side by side.
+ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegment& b, btScalar reach);
+
 // The exact contact closer than `reach` of a sphere (A) with a capsule (B).
 ShapeContacts SphereCapsuleContacts(const btVector3& centre, btScalar radius, const CapsuleSegment& capsule,
                                     btScalar reach);

@@ -8,7 +8,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -104,6 +106,31 @@ TEST(ContactAlgorithmTest, CapsuleBoxContactsAgreeWithGjkOnATableOfPoses)
     }
     // Farther than the reach there is nothing to keep.
     EXPECT_TRUE(CapsuleBoxContacts(CapsuleAt(capsule, Pose({0, 1.9f, 0})), box.getHalfExtentsWithMargin(), crate, 0.05f).empty());
+}
+
+TEST(ContactAlgorithmTest, CapsuleCapsuleContactsAgreeWithGjkOnATableOfPoses)
+{
+    btCapsuleShape arm(0.07f, 0.5f), leg(0.09f, 0.7f);
+    const btTransform lying = Pose({0, 0.09f, 0}, {0, 0, 1}, 90);
+    const std::vector<std::tuple<std::string, btTransform, std::size_t>> arms{
+        {"lying across", Pose({0.1f, 0.24f, 0.05f}, {1, 0, 0}, 90), 1},
+        {"sunk across", Pose({0.1f, 0.2f, 0.05f}, {1, 0, 0}, 90), 1},
+        {"lying alongside, on top", Pose({0.2f, 0.245f, 0}, {0, 0, 1}, 90), 2},
+        {"alongside past an end", Pose({0.5f, 0.09f, 0.15f}, {0, 0, 1}, 90), 2},
+        {"end to end", Pose({0.72f, 0.09f, 0}, {0, 0, 1}, 90), 1},
+        {"leaning on an end", Pose({-0.5f, 0.3f, 0.1f}, {1, 0, 1}, 30), 1},
+    };
+    for (const auto& [name, pose, count] : arms) {
+        SCOPED_TRACE(name);
+        const ShapeContacts ours = CapsuleCapsuleContacts(CapsuleAt(arm, pose), CapsuleAt(leg, lying), 0.1f);
+        EXPECT_EQ(ours.size(), count);
+        ExpectLikeGjk(ours, Gjk(arm, pose, leg, lying));
+    }
+    // Crossing cores: pushed apart square to both.
+    const ShapeContacts crossing = CapsuleCapsuleContacts(CapsuleAt(arm, Pose({0, 0.09f, 0}, {1, 0, 0}, 90)), CapsuleAt(leg, lying), 0.1f);
+    ASSERT_EQ(crossing.size(), 1u);
+    EXPECT_NEAR(crossing[0].distance, -0.16f, 1e-5f);
+    EXPECT_NEAR(std::abs(crossing[0].normalOnB.y()), 1.0f, 1e-5f);
 }
 
 TEST(ContactAlgorithmTest, SphereCapsuleContactsAgreeWithGjkOnATableOfPoses)
