@@ -11,6 +11,7 @@
 #include <array>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -23,8 +24,10 @@ struct CapsuleBox {
     {
         const auto& capsuleShape = static_cast<const btCapsuleShape&>(*capsule.getCollisionShape());
         const auto& boxShape = static_cast<const btBoxShape&>(*box.getCollisionShape());
+        // Bullet's box is its margin's rounding of the core, as its other tests and queries see it.
         return CapsuleBoxContacts(CapsuleAt(capsuleShape, capsule.getWorldTransform()),
-                                  boxShape.getHalfExtentsWithMargin(), box.getWorldTransform(), reach);
+                                  boxShape.getHalfExtentsWithoutMargin(), boxShape.getMargin(), box.getWorldTransform(),
+                                  reach);
     }
 };
 
@@ -76,7 +79,8 @@ public:
         // The result takes normals and points as seen from the manifold's second object, whichever
         // order the pair came in.
         result->setPersistentManifold(manifold_);
-        for (const ShapeContact& contact : Shapes::Contacts(*a, *b, manifold_->getContactBreakingThreshold()))
+        const btScalar reach = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+        for (const ShapeContact& contact : Shapes::Contacts(*a, *b, reach))
             result->addContactPoint(contact.normalOnB, contact.pointOnB, contact.distance);
         if (ownsManifold_) result->refreshContactPoints();
     }
@@ -202,13 +206,19 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
     own(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CapsuleBox{});
     own(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, CapsuleCapsule{});
     own(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, SphereCapsule{});
+    // Bullet's own exact sphere-box test, which it only uses for contacts.
+    for (const auto& [typeA, typeB] : {std::pair(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), std::pair(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)})
+        chosen[typeA][typeB] = configuration.getCollisionAlgorithmCreateFunc(typeA, typeB);
 
     for (const int typeA : kPrimitives) {
         for (const int typeB : kPrimitives) {
-            btCollisionAlgorithmCreateFunc* inner = chosen[typeA][typeB];
-            if (!inner) inner = configuration.getCollisionAlgorithmCreateFunc(typeA, typeB);
+            btCollisionAlgorithmCreateFunc* exact = chosen[typeA][typeB];
+            btCollisionAlgorithmCreateFunc* inner = exact ? exact : configuration.getCollisionAlgorithmCreateFunc(typeA, typeB);
             functions_.push_back(std::make_unique<TriggerPairCreateFunc>(*inner));
             dispatcher.registerCollisionCreateFunc(typeA, typeB, functions_.back().get());
+            // The overlap tests of queries (which colliders a shape touches) take the exact answers
+            // too, in place of GJK's.
+            if (exact) dispatcher.registerClosestPointsCreateFunc(typeA, typeB, exact);
         }
     }
 }

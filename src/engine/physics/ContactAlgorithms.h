@@ -9,7 +9,8 @@
 namespace engine {
 
 // Our contact generation for the pairs of primitives Bullet would otherwise hand to its general
-// convex algorithm (capsule-box, capsule-capsule, sphere-capsule), registered with a dispatcher; and
+// convex algorithm (capsule-box, capsule-capsule, sphere-capsule), registered with a dispatcher for
+// contacts and for the overlap tests of queries (with Bullet's exact sphere-box test); and
 // trigger pairs of primitives keeping their contacts while both objects stand still (a trigger only
 // needs to know whether the two overlap, and the answer cannot change then). The dispatcher must
 // not outlive this.

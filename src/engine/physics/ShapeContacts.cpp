@@ -191,14 +191,16 @@ CapsuleSegment CapsuleAt(const btCapsuleShape& shape, const btTransform& pose)
     return CapsuleSegment{pose.getOrigin() - halfAxis, pose.getOrigin() + halfAxis, shape.getRadius()};
 }
 
-ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3& halfExtents, const btTransform& box,
-                                 btScalar reach)
+ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3& coreHalfExtents, btScalar rounding,
+                                 const btTransform& box, btScalar reach)
 {
-    // All in the box's frame, where the box is centred and unturned.
+    // All in the box's frame, where the box is centred and unturned. The rounding goes onto the
+    // capsule: its core against the box's core, with the two radii added.
     const btVector3 start = box.invXform(capsule.start);
     const btVector3 end = box.invXform(capsule.end);
     const btVector3 path = end - start;
-    const btScalar radius = capsule.radius;
+    const btScalar radius = capsule.radius + rounding;
+    const btVector3& halfExtents = coreHalfExtents;
 
     const btVector3 nearest = start + path * NearestParameterToBox(start, path, halfExtents);
     const btVector3 onBox = ClampToBox(nearest, halfExtents);
@@ -247,7 +249,8 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
 
     ShapeContacts world;
     for (const ShapeContact& contact : local)
-        world.Add(box * contact.pointOnB, box.getBasis() * contact.normalOnB, contact.distance);
+        world.Add(box * (contact.pointOnB + contact.normalOnB * rounding), box.getBasis() * contact.normalOnB,
+                  contact.distance);
     return world;
 }
 

@@ -43,11 +43,13 @@ struct CapsuleSegment {
 // Where a capsule shape stands under the given pose.
 CapsuleSegment CapsuleAt(const btCapsuleShape& shape, const btTransform& pose);
 
-// The exact contacts closer than `reach` of a capsule (A) with a box (B) of the given half extents:
-// one at the nearest points, or where the capsule's core passes through the box, along the least
-// push that separates them; two, at the ends of what lies over a face, when that is a face.
-ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3& halfExtents, const btTransform& box,
-                                 btScalar reach);
+// The exact contacts closer than `reach` of a capsule (A) with a box (B) whose edges and corners are
+// rounded by `rounding` (Bullet's margin: the box is its core, of the given half extents, grown by
+// that much all round). One at the nearest points, or where the capsule's core passes through the
+// box's, along the least push that separates them; two, at the ends of what lies over a face or
+// along an edge, when it lies there.
+ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3& coreHalfExtents, btScalar rounding,
+                                 const btTransform& box, btScalar reach);
 
 // The exact contacts closer than `reach` of two capsules: one at the nearest points of their cores,
 // or two, at the ends of the stretch where they lie side by side.

@@ -73,11 +73,10 @@ struct CapsuleBoxCase {
 
 TEST(ContactAlgorithmTest, CapsuleBoxContactsAgreeWithGjkOnATableOfPoses)
 {
-    // A limb-sized capsule along its Y axis against a crate; a margin this thin leaves GJK's box
-    // with corners as sharp as ours.
+    // A limb-sized capsule along its Y axis against a crate with Bullet's rounding of its edges.
     btCapsuleShape capsule(0.3f, 1.0f);
     btBoxShape box(btVector3(2.0f, 0.5f, 1.5f));
-    box.setMargin(0.001f);
+    ASSERT_GT(box.getMargin(), 0.01f);
     const btTransform crate = Pose(btVector3(0, 0, 0));
     const btTransform turned = btTransform(btQuaternion(btVector3(0, 1, 0), 0.5f) * btQuaternion(btVector3(1, 0, 0), 0.2f),
                                            btVector3(1, 2, -3));
@@ -99,13 +98,15 @@ TEST(ContactAlgorithmTest, CapsuleBoxContactsAgreeWithGjkOnATableOfPoses)
     };
     for (const CapsuleBoxCase& pose : cases) {
         SCOPED_TRACE(pose.name);
-        const ShapeContacts ours =
-            CapsuleBoxContacts(CapsuleAt(capsule, pose.capsule), box.getHalfExtentsWithMargin(), pose.box, 0.1f);
+        const ShapeContacts ours = CapsuleBoxContacts(CapsuleAt(capsule, pose.capsule), box.getHalfExtentsWithoutMargin(),
+                                                      box.getMargin(), pose.box, 0.1f);
         EXPECT_EQ(ours.size(), pose.contacts);
         ExpectLikeGjk(ours, Gjk(capsule, pose.capsule, box, pose.box));
     }
     // Farther than the reach there is nothing to keep.
-    EXPECT_TRUE(CapsuleBoxContacts(CapsuleAt(capsule, Pose({0, 1.9f, 0})), box.getHalfExtentsWithMargin(), crate, 0.05f).empty());
+    EXPECT_TRUE(CapsuleBoxContacts(CapsuleAt(capsule, Pose({0, 1.9f, 0})), box.getHalfExtentsWithoutMargin(), box.getMargin(),
+                                   crate, 0.05f)
+                    .empty());
 }
 
 TEST(ContactAlgorithmTest, CapsuleCapsuleContactsAgreeWithGjkOnATableOfPoses)
@@ -242,6 +243,24 @@ TEST_F(ContactBodiesTest, StacksOnCapsulesSettle)
     // The lid lies level on the logs' tops.
     EXPECT_NEAR(lid->transform().position().y, 0.2f + 0.05f, 0.01f);
     EXPECT_NEAR((lid->transform().rotation() * glm::vec3(0, 1, 0)).y, 1.0f, 1e-3f);
+}
+
+TEST_F(ContactBodiesTest, OverlapQueriesTakeTheExactTestsOfCapsulesAndBoxes)
+{
+    MakeBox("Crate", {0, 0, 0}, glm::vec3(2.0f));
+    GameObject* pillar = GameObject::Create("Pillar");
+    pillar->transform().SetPosition({5, 0, 0});
+    auto* capsule = pillar->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(2.0f);
+    Steps(1);
+    // Just into and just off the crate's top and the pillar's side and cap.
+    EXPECT_TRUE(Physics::CheckCapsule({-0.5f, 1.097f, 0.2f}, {0.5f, 1.097f, 0.2f}, 0.1f));
+    EXPECT_FALSE(Physics::CheckCapsule({-0.5f, 1.103f, 0.2f}, {0.5f, 1.103f, 0.2f}, 0.1f));
+    EXPECT_TRUE(Physics::CheckSphere({5.397f, 0.4f, 0}, 0.1f));
+    EXPECT_FALSE(Physics::CheckSphere({5.403f, 0.4f, 0}, 0.1f));
+    EXPECT_TRUE(Physics::CheckCapsule({5.0f, 1.097f, 0.0f}, {5.0f, 2.0f, 0.0f}, 0.1f));
+    EXPECT_FALSE(Physics::CheckCapsule({5.0f, 1.103f, 0.0f}, {5.0f, 2.0f, 0.0f}, 0.1f));
 }
 
 } // namespace
