@@ -11,7 +11,6 @@
 #include <array>
 #include <new>
 #include <stdexcept>
-#include <utility>
 
 namespace engine {
 
@@ -28,6 +27,17 @@ struct CapsuleBox {
         return CapsuleBoxContacts(CapsuleAt(capsuleShape, capsule.getWorldTransform()),
                                   boxShape.getHalfExtentsWithoutMargin(), boxShape.getMargin(), box.getWorldTransform(),
                                   reach);
+    }
+};
+
+struct SphereBox {
+    static ShapeContacts Contacts(const Wrapper& sphere, const Wrapper& box, btScalar reach)
+    {
+        const auto& sphereShape = static_cast<const btSphereShape&>(*sphere.getCollisionShape());
+        const auto& boxShape = static_cast<const btBoxShape&>(*box.getCollisionShape());
+        return SphereBoxContacts(sphere.getWorldTransform().getOrigin(), sphereShape.getRadius(),
+                                 boxShape.getHalfExtentsWithoutMargin(), boxShape.getMargin(), box.getWorldTransform(),
+                                 reach);
     }
 };
 
@@ -183,7 +193,8 @@ constexpr std::array<int, 3> kPrimitives{BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXY
 std::size_t ContactAlgorithms::LargestAlgorithm()
 {
     return std::max({sizeof(PrimitiveAlgorithm<CapsuleBox>), sizeof(PrimitiveAlgorithm<CapsuleCapsule>),
-                     sizeof(PrimitiveAlgorithm<SphereCapsule>), sizeof(TriggerPairAlgorithm)});
+                     sizeof(PrimitiveAlgorithm<SphereBox>), sizeof(PrimitiveAlgorithm<SphereCapsule>),
+                     sizeof(TriggerPairAlgorithm)});
 }
 
 ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
@@ -205,10 +216,8 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
     };
     own(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CapsuleBox{});
     own(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, CapsuleCapsule{});
+    own(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, SphereBox{});
     own(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, SphereCapsule{});
-    // Bullet's own exact sphere-box test, which it only uses for contacts.
-    for (const auto& [typeA, typeB] : {std::pair(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), std::pair(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)})
-        chosen[typeA][typeB] = configuration.getCollisionAlgorithmCreateFunc(typeA, typeB);
 
     for (const int typeA : kPrimitives) {
         for (const int typeB : kPrimitives) {

@@ -9,11 +9,10 @@
 namespace engine {
 
 // Our contact generation for the pairs of primitives Bullet would otherwise hand to its general
-// convex algorithm (capsule-box, capsule-capsule, sphere-capsule), registered with a dispatcher for
-// contacts and for the overlap tests of queries (with Bullet's exact sphere-box test); and
-// trigger pairs of primitives keeping their contacts while both objects stand still (a trigger only
-// needs to know whether the two overlap, and the answer cannot change then). The dispatcher must
-// not outlive this.
+// convex algorithm (capsule-box, capsule-capsule, sphere-box, sphere-capsule), registered with a
+// dispatcher for contacts and for the overlap tests of queries; and trigger pairs of primitives
+// keeping their contacts while both objects stand still (a trigger only needs to know whether the
+// two overlap, and the answer cannot change then). The dispatcher must not outlive this.
 class ContactAlgorithms {
 public:
     // The room one pair's algorithm needs in the dispatcher's pool: the configuration has to be

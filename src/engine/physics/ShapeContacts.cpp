@@ -254,6 +254,36 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
     return world;
 }
 
+ShapeContacts SphereBoxContacts(const btVector3& centre, btScalar radius, const btVector3& coreHalfExtents,
+                                btScalar rounding, const btTransform& box, btScalar reach)
+{
+    // In the box's frame, the rounding on the sphere as for capsules.
+    const btVector3 local = box.invXform(centre);
+    const btScalar reachOfCore = radius + rounding;
+    btVector3 onCore = ClampToBox(local, coreHalfExtents);
+    const btVector3 offset = local - onCore;
+    const btScalar gap = offset.length();
+    ShapeContacts contacts;
+    btVector3 normal(0, 0, 0);
+    btScalar distance;
+    if (gap > kTouching) {
+        distance = gap - reachOfCore;
+        if (distance >= reach) return contacts;
+        normal = offset / gap;
+    } else {
+        // The centre inside the core: out through the nearest face.
+        int face = 0;
+        for (int axis = 1; axis < 3; ++axis)
+            if (coreHalfExtents[axis] - std::abs(local[axis]) < coreHalfExtents[face] - std::abs(local[face])) face = axis;
+        const btScalar side = local[face] >= 0 ? 1.0f : -1.0f;
+        normal[face] = side;
+        onCore[face] = side * coreHalfExtents[face];
+        distance = -(coreHalfExtents[face] - std::abs(local[face])) - reachOfCore;
+    }
+    contacts.Add(box * (onCore + normal * rounding), box.getBasis() * normal, distance);
+    return contacts;
+}
+
 ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegment& b, btScalar reach)
 {
     const btVector3 pathA = a.end - a.start, pathB = b.end - b.start;

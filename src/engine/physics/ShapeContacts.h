@@ -55,6 +55,10 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
 // or two, at the ends of the stretch where they lie side by side.
 ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegment& b, btScalar reach);
 
+// The exact contact closer than `reach` of a sphere (A) with a box (B) rounded as above.
+ShapeContacts SphereBoxContacts(const btVector3& centre, btScalar radius, const btVector3& coreHalfExtents,
+                                btScalar rounding, const btTransform& box, btScalar reach);
+
 // The exact contact closer than `reach` of a sphere (A) with a capsule (B).
 ShapeContacts SphereCapsuleContacts(const btVector3& centre, btScalar radius, const CapsuleSegment& capsule,
                                     btScalar reach);

@@ -134,6 +134,28 @@ TEST(ContactAlgorithmTest, CapsuleCapsuleContactsAgreeWithGjkOnATableOfPoses)
     EXPECT_NEAR(std::abs(crossing[0].normalOnB.y()), 1.0f, 1e-5f);
 }
 
+TEST(ContactAlgorithmTest, SphereBoxContactsAgreeWithGjkOnATableOfPoses)
+{
+    btSphereShape head(0.15f);
+    btBoxShape box(btVector3(0.5f, 0.25f, 1.0f));
+    const btTransform crate(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0, 0.25f, 2));
+    const std::vector<std::pair<std::string, btVector3>> centres{
+        {"above the top", btVector3(0.1f, 0.42f, 0.3f)},
+        {"sunk into the top", btVector3(0.1f, 0.36f, -0.3f)},
+        {"off an edge", btVector3(0.6f, 0.33f, 0)},
+        {"at a corner", btVector3(0.58f, 0.32f, 1.07f)},
+        {"centre inside, near a side", btVector3(0.45f, 0, 0.2f)},
+    };
+    for (const auto& [name, local] : centres) {
+        SCOPED_TRACE(name);
+        const btVector3 centre = crate * local;
+        const ShapeContacts ours = SphereBoxContacts(centre, head.getRadius(), box.getHalfExtentsWithoutMargin(),
+                                                     box.getMargin(), crate, 0.1f);
+        EXPECT_EQ(ours.size(), 1u);
+        ExpectLikeGjk(ours, Gjk(head, Pose(centre), box, crate));
+    }
+}
+
 TEST(ContactAlgorithmTest, SphereCapsuleContactsAgreeWithGjkOnATableOfPoses)
 {
     btCapsuleShape capsule(0.25f, 1.2f);
@@ -254,9 +276,11 @@ TEST_F(ContactBodiesTest, OverlapQueriesTakeTheExactTestsOfCapsulesAndBoxes)
     capsule->SetRadius(0.3f);
     capsule->SetHeight(2.0f);
     Steps(1);
-    // Just into and just off the crate's top and the pillar's side and cap.
+    // Just into and just off the crate's top and side and the pillar's side and cap.
     EXPECT_TRUE(Physics::CheckCapsule({-0.5f, 1.097f, 0.2f}, {0.5f, 1.097f, 0.2f}, 0.1f));
     EXPECT_FALSE(Physics::CheckCapsule({-0.5f, 1.103f, 0.2f}, {0.5f, 1.103f, 0.2f}, 0.1f));
+    EXPECT_TRUE(Physics::CheckSphere({1.097f, 0.3f, -0.2f}, 0.1f));
+    EXPECT_FALSE(Physics::CheckSphere({1.103f, 0.3f, -0.2f}, 0.1f));
     EXPECT_TRUE(Physics::CheckSphere({5.397f, 0.4f, 0}, 0.1f));
     EXPECT_FALSE(Physics::CheckSphere({5.403f, 0.4f, 0}, 0.1f));
     EXPECT_TRUE(Physics::CheckCapsule({5.0f, 1.097f, 0.0f}, {5.0f, 2.0f, 0.0f}, 0.1f));
