@@ -16,6 +16,8 @@ constexpr btScalar kTouching = 1e-6f;
 constexpr btScalar kFacePreference = 1e-4f;
 // Ends of what lies over a face closer than this give one contact, not two.
 constexpr btScalar kSameEnd = 1e-3f;
+// Segments this close to parallel (the cosine of their angle) lie along one another.
+constexpr btScalar kParallel = 0.999f;
 
 btVector3 ClampToBox(const btVector3& point, const btVector3& half)
 {
@@ -167,7 +169,6 @@ void FaceContacts(const btVector3& start, const btVector3& path, btScalar radius
 void EdgeContacts(const btVector3& start, const btVector3& path, btScalar radius, const btVector3& half, int edge,
                   btScalar reach, ShapeContacts& contacts)
 {
-    constexpr btScalar kParallel = 0.999f;
     if (std::abs(path[edge]) < kParallel * path.length()) return;
     btScalar from = (-half[edge] - start[edge]) / path[edge];
     btScalar to = (half[edge] - start[edge]) / path[edge];
@@ -200,10 +201,9 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
     const btVector3 end = box.invXform(capsule.end);
     const btVector3 path = end - start;
     const btScalar radius = capsule.radius + rounding;
-    const btVector3& halfExtents = coreHalfExtents;
 
-    const btVector3 nearest = start + path * NearestParameterToBox(start, path, halfExtents);
-    const btVector3 onBox = ClampToBox(nearest, halfExtents);
+    const btVector3 nearest = start + path * NearestParameterToBox(start, path, coreHalfExtents);
+    const btVector3 onBox = ClampToBox(nearest, coreHalfExtents);
     const btScalar gap = (nearest - onBox).length();
     ShapeContacts local;
     if (gap > kTouching) {
@@ -211,26 +211,26 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
         // Beyond exactly one face's plane the nearest box point lies inside that face.
         int face = -1, outside = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            if (std::abs(nearest[axis]) > halfExtents[axis]) {
+            if (std::abs(nearest[axis]) > coreHalfExtents[axis]) {
                 face = axis;
                 ++outside;
             }
         }
-        if (outside == 1) FaceContacts(start, path, radius, halfExtents, face, nearest[face] > 0 ? 1.0f : -1.0f, reach, local);
+        if (outside == 1) FaceContacts(start, path, radius, coreHalfExtents, face, nearest[face] > 0 ? 1.0f : -1.0f, reach, local);
         if (outside == 2) {
             int edge = 0;
-            while (std::abs(nearest[edge]) > halfExtents[edge]) ++edge;
-            EdgeContacts(start, path, radius, halfExtents, edge, reach, local);
+            while (std::abs(nearest[edge]) > coreHalfExtents[edge]) ++edge;
+            EdgeContacts(start, path, radius, coreHalfExtents, edge, reach, local);
         }
         if (local.empty()) local.Add(onBox, (nearest - onBox) / gap, gap - radius);
     } else {
-        const Push push = LeastPush(start, end, radius, halfExtents);
+        const Push push = LeastPush(start, end, radius, coreHalfExtents);
         if (push.face >= 0) {
             const btScalar side = push.normal[push.face];
-            FaceContacts(start, path, radius, halfExtents, push.face, side, reach, local);
+            FaceContacts(start, path, radius, coreHalfExtents, push.face, side, reach, local);
             if (local.empty()) {
                 btVector3 onFace = nearest;
-                onFace[push.face] = side * halfExtents[push.face];
+                onFace[push.face] = side * coreHalfExtents[push.face];
                 local.Add(onFace, push.normal, -push.depth);
             }
         } else {
@@ -238,9 +238,9 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
             // that side.
             btVector3 edgeStart, edgeEnd;
             for (int axis = 0; axis < 3; ++axis) {
-                const btScalar corner = push.normal[axis] >= 0 ? halfExtents[axis] : -halfExtents[axis];
-                edgeStart[axis] = axis == push.edge ? -halfExtents[axis] : corner;
-                edgeEnd[axis] = axis == push.edge ? halfExtents[axis] : corner;
+                const btScalar corner = push.normal[axis] >= 0 ? coreHalfExtents[axis] : -coreHalfExtents[axis];
+                edgeStart[axis] = axis == push.edge ? -coreHalfExtents[axis] : corner;
+                edgeEnd[axis] = axis == push.edge ? coreHalfExtents[axis] : corner;
             }
             const btScalar t = NearestParameters(start, path, edgeStart, edgeEnd - edgeStart).second;
             local.Add(edgeStart + (edgeEnd - edgeStart) * t, push.normal, -push.depth);
@@ -297,7 +297,6 @@ ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegme
     // Lying side by side, the two touch all along the stretch where they overlap: its ends hold
     // them as two points would.
     const btScalar lengthA = pathA.length(), lengthB = pathB.length();
-    constexpr btScalar kParallel = 0.999f;
     if (lengthA > kSameEnd && lengthB > kSameEnd && std::abs(pathA.dot(pathB)) > kParallel * lengthA * lengthB) {
         const btScalar toStart = (a.start - b.start).dot(pathB) / (lengthB * lengthB);
         const btScalar toEnd = (a.end - b.start).dot(pathB) / (lengthB * lengthB);
