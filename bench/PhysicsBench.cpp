@@ -248,4 +248,45 @@ void StepWithCorpsesAndFighters(benchmark::State& state)
 }
 BENCHMARK(StepWithCorpsesAndFighters)->Args({20, 8});
 
+// The blow that fells a squad: eight fighters' limbs tumbling onto a floor strewn with crates, from
+// the moment they fall apart until they lie still three seconds later, when contacts are made and
+// solved the most. Each iteration drops them anew.
+void StepWhileCorpsesFall(benchmark::State& state)
+{
+    engine::Time::SetFixedDeltaTime(0.02f);
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            engine::Runtime runtime;
+            engine::GameObject* floor = engine::GameObject::Create("Floor");
+            floor->transform().SetPosition({0, -0.5f, 0});
+            floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+            std::mt19937 random(19);
+            std::uniform_real_distribution<float> across(-6.0f, 6.0f), push(-2.0f, 2.0f);
+            for (int i = 0; i < 12; ++i) {
+                engine::GameObject* crate = engine::GameObject::Create("Crate");
+                crate->transform().SetPosition({across(random), 0.4f, across(random)});
+                crate->AddComponent<engine::BoxCollider>()->SetSize({1.2f, 0.8f, 1.2f});
+            }
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 blow(push(random), 0.0f, push(random));
+                for (engine::Transform* limb : AddFighter({across(random), 0.0f, across(random)}, false)) {
+                    auto* body = limb->gameObject().GetComponent<engine::Rigidbody>();
+                    body->SetVelocity(blow + glm::vec3(push(random), push(random), push(random)) * 0.25f);
+                    body->SetAngularVelocity({push(random), push(random), push(random)});
+                }
+            }
+            runtime.Tick(0.0f);
+            state.ResumeTiming();
+            for (int i = 0; i < 150; ++i) runtime.Tick(0.02f);
+            steps += 150;
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(StepWhileCorpsesFall)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -40,6 +41,10 @@ constexpr float kBroadphaseLookAhead = 1.0f;
 // much of the capsule's radius (a torque of that arm times the normal force) cancels the spin-up;
 // spheres and boxes need none.
 constexpr float kCapsuleRollingResistance = 0.1f;
+// Our bodies meet only through contacts (no joints), with warm-started impulses and exact contact
+// points: six passes of the solver leave piles of limbs, stacks and bodies lying on the floor as
+// still as Bullet's default ten do.
+constexpr int kSolverIterations = 6;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
@@ -588,6 +593,13 @@ void LookForOverlap(btCollisionWorld& world, QueryShape& query, OverlapCollector
         world.contactPairTest(&query.object, static_cast<btCollisionObject*>(proxy.m_clientObject), collector);
 }
 
+btDefaultCollisionConstructionInfo CollisionSetup()
+{
+    btDefaultCollisionConstructionInfo setup;
+    setup.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(ContactAlgorithms::LargestAlgorithm());
+    return setup;
+}
+
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 {
@@ -602,8 +614,9 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& items, T& item)
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionSetup())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      contactAlgorithms_(std::make_unique<ContactAlgorithms>(*dispatcher_, *configuration_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
@@ -612,6 +625,7 @@ PhysicsWorld::PhysicsWorld()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     broadphase_->setVelocityPrediction(kBroadphaseLookAhead);
     world_->setGravity(ToBt(gravity_));
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     // Static colliders sleep and are refreshed by hand when their transforms move.
     world_->setForceUpdateAllAabbs(false);
     layerMatrix_.fill(0xFFFFFFFFu);

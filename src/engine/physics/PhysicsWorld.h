@@ -23,6 +23,7 @@
 namespace engine {
 
 class Collider;
+class ContactAlgorithms;
 class Rigidbody;
 class GameObject;
 
@@ -155,6 +156,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<ContactAlgorithms> contactAlgorithms_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
