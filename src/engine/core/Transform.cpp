@@ -23,12 +23,6 @@ void Transform::InvalidateWorldCache()
         if (!child->dirty_) child->InvalidateWorldCache();
 }
 
-std::uint64_t Transform::changeCount() const
-{
-    localToWorldMatrix();
-    return worldStamp_;
-}
-
 void Transform::MarkRelinked()
 {
     ++lineageChanges_;
@@ -53,36 +47,32 @@ void Transform::SetLocalScale(const glm::vec3& scale)
     MarkDirty();
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const
+void Transform::RefreshWorld() const
 {
-    if (dirty_) {
-        // Translation, rotation and scale composed straight into one matrix.
-        const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
-        const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
-                              glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(glm::vec3(localPosition_), 1.0f));
-        if (parent_) {
-            localToWorld_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-            worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
-        } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
-            worldStamp_ = changeStamp_;
-        }
-        dirty_ = false;
+    // Translation, rotation and scale composed straight into one matrix.
+    const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
+    const glm::vec3 axes[3] = {turn[0] * localScale_.x, turn[1] * localScale_.y, turn[2] * localScale_.z};
+    if (parent_) {
+        if (parent_->dirty_) parent_->RefreshWorld();
+        // Both matrices are affine: their product's bottom row is (0, 0, 0, 1) without working
+        // it out, and the sums are the ones a full product would make.
+        const glm::mat4& above = parent_->localToWorld_;
+        const glm::vec3 x(above[0]), y(above[1]), z(above[2]), t(above[3]);
+        for (int column = 0; column < 3; ++column)
+            localToWorld_[column] = glm::vec4(x * axes[column].x + y * axes[column].y + z * axes[column].z, 0.0f);
+        localToWorld_[3] = glm::vec4(x * localPosition_.x + y * localPosition_.y + z * localPosition_.z + t, 1.0f);
+        worldRotation_ = glm::normalize(glm::quat(parent_->worldRotation_) * glm::quat(localRotation_));
+        worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
+    } else {
+        for (int column = 0; column < 3; ++column) localToWorld_[column] = glm::vec4(axes[column], 0.0f);
+        localToWorld_[3] = glm::vec4(glm::vec3(localPosition_), 1.0f);
+        worldRotation_ = localRotation_;
+        worldStamp_ = changeStamp_;
     }
-    return localToWorld_;
+    dirty_ = false;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
-
-Quaternion Transform::rotation() const
-{
-    localToWorldMatrix();
-    return worldRotation_;
-}
 
 Vector3 Transform::lossyScale() const
 {
