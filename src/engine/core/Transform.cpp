@@ -12,6 +12,7 @@ namespace engine {
 
 void Transform::MarkDirty()
 {
+    localStale_ = true;
     changeStamp_ = ++stampsIssued_;
     if (!dirty_) InvalidateWorldCache();
 }
@@ -49,23 +50,20 @@ void Transform::SetLocalScale(const glm::vec3& scale)
 
 void Transform::RefreshWorld() const
 {
-    // Translation, rotation and scale composed straight into one matrix.
-    const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
-    const glm::vec3 axes[3] = {turn[0] * localScale_.x, turn[1] * localScale_.y, turn[2] * localScale_.z};
+    if (localStale_) {
+        // Translation, rotation and scale composed straight into one matrix.
+        const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
+        localMatrix_ = glm::mat4(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                                 glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(glm::vec3(localPosition_), 1.0f));
+        localStale_ = false;
+    }
     if (parent_) {
         if (parent_->dirty_) parent_->RefreshWorld();
-        // Both matrices are affine: their product's bottom row is (0, 0, 0, 1) without working
-        // it out, and the sums are the ones a full product would make.
-        const glm::mat4& above = parent_->localToWorld_;
-        const glm::vec3 x(above[0]), y(above[1]), z(above[2]), t(above[3]);
-        for (int column = 0; column < 3; ++column)
-            localToWorld_[column] = glm::vec4(x * axes[column].x + y * axes[column].y + z * axes[column].z, 0.0f);
-        localToWorld_[3] = glm::vec4(x * localPosition_.x + y * localPosition_.y + z * localPosition_.z + t, 1.0f);
+        localToWorld_ = parent_->localToWorld_ * localMatrix_;
         worldRotation_ = glm::normalize(glm::quat(parent_->worldRotation_) * glm::quat(localRotation_));
         worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
     } else {
-        for (int column = 0; column < 3; ++column) localToWorld_[column] = glm::vec4(axes[column], 0.0f);
-        localToWorld_[3] = glm::vec4(glm::vec3(localPosition_), 1.0f);
+        localToWorld_ = localMatrix_;
         worldRotation_ = localRotation_;
         worldStamp_ = changeStamp_;
     }

@@ -120,9 +120,12 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The local values as a matrix, kept while only something above changes.
+    mutable glm::mat4 localMatrix_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    mutable bool localStale_ = true;
     std::uint64_t changeStamp_ = 0; // stampsIssued_ when this transform last changed itself
     // The latest changeStamp_ along the parent chain when the world values were worked out; while
     // they are valid nothing in the chain has changed since.
