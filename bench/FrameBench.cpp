@@ -43,6 +43,31 @@ void OneFrameWithManyBehaviours(benchmark::State& state)
 }
 BENCHMARK(OneFrameWithManyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Respawn timers, fuses and cooldowns: many routines waiting seconds, few of them due in a frame.
+class Sleeper : public engine::Behaviour {
+public:
+    float seconds = 10.0f;
+    void OnEnable() override { StartRoutine("sleep", Loop()); }
+    engine::Routine Loop()
+    {
+        while (true) co_await engine::Wait(seconds);
+    }
+};
+
+void FrameWithRoutinesWaitingSeconds(benchmark::State& state)
+{
+    engine::Runtime runtime;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        auto* sleeper = engine::GameObject::Create("Sleeper")->AddComponent<Sleeper>();
+        sleeper->seconds = 1.0f + static_cast<float>(i % 100) * 0.1f;
+    }
+    runtime.Tick();
+    for (auto _ : state) runtime.Tick();
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(FrameWithRoutinesWaitingSeconds)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 // Characters as the physics and the game see them every step: each root moves, then the world
 // place of every part below it (three levels of bones and hit boxes) is read.
 void MovedHierarchiesReadBackEveryStep(benchmark::State& state)
