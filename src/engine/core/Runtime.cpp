@@ -108,7 +108,9 @@ void Runtime::CompactRegistry()
 {
     for (std::size_t list = 0; list < kListCount; ++list) {
         BehaviourList& compacted = lists_[list];
-        if (compacted.holes == 0) continue;
+        // Passes step over a few holes for next to nothing; closing them in a list of thousands
+        // every time one behaviour goes would not be.
+        if (compacted.holes == 0 || compacted.holes * 4 < compacted.members.size()) continue;
         std::erase(compacted.members, nullptr);
         for (std::size_t i = 0; i < compacted.members.size(); ++i) compacted.members[i]->listSlots_[list] = static_cast<int>(i);
         compacted.holes = 0;

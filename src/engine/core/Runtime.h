@@ -143,8 +143,9 @@ private:
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     // Active and enabled behaviours in order of enabling. One that leaves a list leaves a hole
-    // (nullptr) until the end of the frame, so that a pass walking a list by index is not thrown
-    // off; each behaviour knows its place in every list it is in.
+    // (nullptr), so that a pass walking a list by index is not thrown off; the holes are closed
+    // between frames once they are a good part of the list. Each behaviour knows its place in
+    // every list it is in.
     struct BehaviourList {
         std::vector<Behaviour*> members;
         std::size_t holes = 0;
