@@ -278,7 +278,7 @@ void Animator::Advance(const AnimatorController::State& state, float& time, floa
     }
 }
 
-bool Animator::Holds(const AnimatorController::Condition& condition) const
+inline bool Animator::Holds(const AnimatorController::Condition& condition) const
 {
     const Value& value = values_[static_cast<std::size_t>(condition.parameter)];
     const Type type = controller_->parameters[static_cast<std::size_t>(condition.parameter)].type;
@@ -308,10 +308,10 @@ bool Animator::ExitTimeReached(const AnimatorController::Transition& transition,
 bool Animator::TryTransition(const AnimatorController::Transition& transition, Playback& playback,
                              const AnimatorController::State& current, float before)
 {
+    // The conditions first: a flag read settles most transitions sooner than the exit time.
+    for (const auto& condition : transition.conditions)
+        if (!Holds(condition)) return false;
     if (!ExitTimeReached(transition, current, before, playback.time)) return false;
-    if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                     [this](const auto& condition) { return Holds(condition); }))
-        return false;
     for (const auto& condition : transition.conditions)
         if (controller_->parameters[static_cast<std::size_t>(condition.parameter)].type == Type::Trigger)
             values_[static_cast<std::size_t>(condition.parameter)].flag = false;
