@@ -72,10 +72,6 @@ void ParticleSystem::Simulate(float deltaTime)
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local && main.gravityModifier != 0.0f)
         gravity = transform().InverseTransformDirection(gravity);
     const glm::vec3 gain = gravity * deltaTime;
-    // Without over-lifetime modules colour and size stay what they were at birth; they are worked
-    // out once more after a module is turned off or particles were set from outside.
-    const bool overLifetime = colorOverLifetime.enabled || sizeOverLifetime.enabled || !lookMatchesBirth_;
-    lookMatchesBirth_ = !colorOverLifetime.enabled && !sizeOverLifetime.enabled;
     // One pass that ages, moves and packs the survivors, keeping them in order of birth.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
@@ -84,7 +80,7 @@ void ParticleSystem::Simulate(float deltaTime)
         if (particle.remainingLifetime <= 0.0f) continue;
         particle.velocity += gain;
         particle.position += particle.velocity * deltaTime;
-        if (overLifetime) ApplyOverLifetime(particle);
+        ApplyOverLifetime(particle);
         if (kept != i) particles_[kept] = particle;
         ++kept;
     }
@@ -105,7 +101,6 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles, int co
     std::size_t kept = count < 0 ? particles.size() : std::min(particles.size(), static_cast<std::size_t>(count));
     kept = std::min(kept, static_cast<std::size_t>(std::max(main.maxParticles, 0)));
     particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(kept));
-    lookMatchesBirth_ = false;
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren)
@@ -207,7 +202,6 @@ void ParticleSystem::Spawn()
     particle.startLifetime = main.startLifetime;
     particle.remainingLifetime = main.startLifetime;
     ApplyOverLifetime(particle);
-    if (colorOverLifetime.enabled || sizeOverLifetime.enabled) lookMatchesBirth_ = false;
     particles_.push_back(particle);
 }
 

@@ -148,7 +148,6 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    bool lookMatchesBirth_ = true; // every live particle has its start colour and size
 };
 
 } // namespace engine
