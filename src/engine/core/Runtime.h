@@ -155,9 +155,9 @@ private:
     void Dismiss(ListIndex list, Behaviour& behaviour);
     template <void (Behaviour::*Callback)()>
     void RunPass(ListIndex list, std::uint8_t pass, const char* callbackName);
-    // Every registered behaviour; the pass lists hold only those that may take part in the pass,
-    // so that a frame costs what its callbacks cost, not what the scene holds. The start list
-    // holds the ones whose Start has not run.
+    // The all list holds every registered behaviour, the start list those whose Start has not
+    // run, and each pass list only those that may take part in that pass, so that a frame costs
+    // what its callbacks cost, not what the scene holds.
     BehaviourList lists_[kListCount];
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
