@@ -62,6 +62,7 @@ void Animator::Bind()
 {
     values_.clear();
     layers_.clear();
+    routes_.clear();
     if (!controller_) return;
     for (const auto& parameter : controller_->parameters)
         values_.push_back({parameter.defaultFloat, parameter.defaultInt, parameter.defaultBool});
@@ -70,6 +71,14 @@ void Animator::Bind()
         playback.state = layer.defaultState;
         playback.weight = layer.weight;
         layers_.push_back(playback);
+        Routes& routes = routes_.emplace_back();
+        routes.fromState.resize(layer.states.size());
+        for (std::size_t i = 0; i < layer.transitions.size(); ++i) {
+            const int from = layer.transitions[i].from;
+            if (from == AnimatorController::kAnyState) routes.fromAny.push_back(static_cast<int>(i));
+            else if (from >= 0 && static_cast<std::size_t>(from) < layer.states.size())
+                routes.fromState[static_cast<std::size_t>(from)].push_back(static_cast<int>(i));
+        }
     }
 }
 
@@ -269,7 +278,7 @@ void Animator::Advance(const AnimatorController::State& state, float& time, floa
     }
 }
 
-bool Animator::Holds(const AnimatorController::Condition& condition) const
+inline bool Animator::Holds(const AnimatorController::Condition& condition) const
 {
     const Value& value = values_[static_cast<std::size_t>(condition.parameter)];
     const Type type = controller_->parameters[static_cast<std::size_t>(condition.parameter)].type;
@@ -296,27 +305,33 @@ bool Animator::ExitTimeReached(const AnimatorController::Transition& transition,
     return now >= exit;
 }
 
+bool Animator::TryTransition(const AnimatorController::Transition& transition, Playback& playback,
+                             const AnimatorController::State& current, float before)
+{
+    // The conditions first: a flag read settles most transitions sooner than the exit time.
+    for (const auto& condition : transition.conditions)
+        if (!Holds(condition)) return false;
+    if (!ExitTimeReached(transition, current, before, playback.time)) return false;
+    for (const auto& condition : transition.conditions)
+        if (controller_->parameters[static_cast<std::size_t>(condition.parameter)].type == Type::Trigger)
+            values_[static_cast<std::size_t>(condition.parameter)].flag = false;
+    Begin(playback, transition.to, transition.duration, 0.0f);
+    return true;
+}
+
 void Animator::TryTransitions(int layerIndex, float before)
 {
     const auto& layer = controller_->layers[static_cast<std::size_t>(layerIndex)];
+    const Routes& routes = routes_[static_cast<std::size_t>(layerIndex)];
     Playback& playback = layers_[static_cast<std::size_t>(layerIndex)];
     const auto& current = layer.states[static_cast<std::size_t>(playback.state)];
-    for (const bool fromAny : {true, false}) {
-        for (const auto& transition : layer.transitions) {
-            if (fromAny != (transition.from == AnimatorController::kAnyState)) continue;
-            if (!fromAny && transition.from != playback.state) continue;
-            if (fromAny && transition.to == playback.state && !transition.canTransitionToSelf) continue;
-            if (!ExitTimeReached(transition, current, before, playback.time)) continue;
-            if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                             [this](const auto& condition) { return Holds(condition); }))
-                continue;
-            for (const auto& condition : transition.conditions)
-                if (controller_->parameters[static_cast<std::size_t>(condition.parameter)].type == Type::Trigger)
-                    values_[static_cast<std::size_t>(condition.parameter)].flag = false;
-            Begin(playback, transition.to, transition.duration, 0.0f);
-            return;
-        }
+    for (const int index : routes.fromAny) {
+        const auto& transition = layer.transitions[static_cast<std::size_t>(index)];
+        if (transition.to == playback.state && !transition.canTransitionToSelf) continue;
+        if (TryTransition(transition, playback, current, before)) return;
     }
+    for (const int index : routes.fromState[static_cast<std::size_t>(playback.state)])
+        if (TryTransition(layer.transitions[static_cast<std::size_t>(index)], playback, current, before)) return;
 }
 
 void Animator::Step(float deltaTime)

@@ -87,6 +87,9 @@ private:
     void Step(float deltaTime);
     void Advance(const AnimatorController::State& state, float& time, float deltaTime);
     void TryTransitions(int layerIndex, float before);
+    // Begins the transition when its exit time and conditions allow it.
+    bool TryTransition(const AnimatorController::Transition& transition, Playback& playback,
+                       const AnimatorController::State& current, float before);
     bool Holds(const AnimatorController::Condition& condition) const;
     bool ExitTimeReached(const AnimatorController::Transition& transition, const AnimatorController::State& state,
                          float before, float now) const;
@@ -103,6 +106,13 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
     std::vector<Playback> layers_;
+    // Each layer's transitions by where they start, in the controller's order: a step looks only
+    // at those that may leave the state it is in.
+    struct Routes {
+        std::vector<int> fromAny;
+        std::vector<std::vector<int>> fromState;
+    };
+    std::vector<Routes> routes_;
     mutable std::vector<std::string> reported_;
     // The states that finished a pass during the current step; told once the step is over, so
     // that a listener may Play or CrossFade freely.

@@ -52,9 +52,9 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate)
 AudioMixer::Voice* AudioMixer::Find(VoiceId voice)
 {
     if (voice == kNoVoice) return nullptr;
-    for (Voice& candidate : voices_)
-        if (candidate.id == voice && candidate.slot != Slot::Free) return &candidate;
-    return nullptr;
+    // An id names its slot: ids are handed out as serial * kMaxVoices + slot.
+    Voice& candidate = voices_[voice % kMaxVoices];
+    return candidate.id == voice && candidate.slot != Slot::Free ? &candidate : nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const { return const_cast<AudioMixer*>(this)->Find(voice); }
@@ -79,7 +79,7 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, cons
     if (!voice) return kNoVoice;
     replaced = std::move(voice->clip); // freed after the lock is let go
     voice->slot = Slot::Playing;
-    voice->id = ++lastId_;
+    voice->id = ++voicesStarted_ * kMaxVoices + static_cast<VoiceId>(voice - voices_.data());
     voice->settings = settings;
     voice->startFrame = startFrame;
     voice->position = std::clamp(offsetSeconds * clip->frequency(), 0.0, static_cast<double>(clip->samples()));
@@ -151,7 +151,7 @@ void AudioMixer::SetPaused(bool paused)
     paused_ = paused;
 }
 
-void AudioMixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t clock) const
+void AudioMixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t clock)
 {
     const std::uint64_t wait = voice.startFrame > clock ? voice.startFrame - clock : 0;
     if (wait >= static_cast<std::uint64_t>(frames)) return;
@@ -190,7 +190,10 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t cl
     }
     voice.position = position;
     voice.startFrame = 0;
-    if (!voice.settings.loop && position >= length) voice.slot = Slot::Finished;
+    if (!voice.settings.loop && position >= length) {
+        voice.slot = Slot::Finished;
+        finishedVoices_.fetch_add(1, std::memory_order_release);
+    }
 }
 
 void AudioMixer::Mix(float* out, int frames)
@@ -217,8 +220,11 @@ void AudioMixer::Run(float* out, int frames)
 
 void AudioMixer::ReleaseFinished()
 {
+    // Only this thread frees slots, so a voice seen finished here stays so until it is released.
+    if (finishedVoices_.load(std::memory_order_acquire) == 0) return;
     std::array<std::shared_ptr<const AudioClip>, kMaxVoices> released;
     std::lock_guard lock(mutex_);
+    finishedVoices_.store(0, std::memory_order_relaxed);
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         if (voices_[i].slot != Slot::Finished) continue;
         released[i] = std::move(voices_[i].clip);

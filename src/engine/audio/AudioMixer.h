@@ -79,13 +79,14 @@ private:
     const Voice* Find(VoiceId voice) const;
     Voice* ClaimSlot(int priority);
     // With `out` null the voice only moves on.
-    void MixVoice(Voice& voice, float* out, int frames, std::uint64_t clock) const;
+    void MixVoice(Voice& voice, float* out, int frames, std::uint64_t clock);
     void Run(float* out, int frames);
 
     const int sampleRate_;
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_{};
-    VoiceId lastId_ = kNoVoice;
+    VoiceId voicesStarted_ = 0;
+    std::atomic<int> finishedVoices_{0}; // played to their end since the last ReleaseFinished
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     std::atomic<std::uint64_t> clock_{0};

@@ -79,7 +79,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool registered_ = false; // OnEnable ran and OnDisable has not yet
-    int registryIndex_ = -1;
+    // This behaviour's place in each of the runtime's behaviour lists, -1 where it is not listed.
+    int listSlots_[5] = {-1, -1, -1, -1, -1};
 };
 
 } // namespace engine

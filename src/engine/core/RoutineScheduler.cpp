@@ -46,17 +46,19 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, std::string name, Routin
     if (!task->root) return {};
     task->root.promise().task = task.get();
     task->leaf = task->root;
+    task->order = ++startsIssued_;
     tasks_.push_back(task);
     // The first segment runs before StartRoutine returns.
     ++passDepth_;
-    Resume(*task);
+    Resume(task);
     --passDepth_;
     if (passDepth_ == 0) Sweep();
     return RoutineHandle(task);
 }
 
-void RoutineScheduler::Resume(RoutineTask& task)
+void RoutineScheduler::Resume(const TaskRef& held)
 {
+    RoutineTask& task = *held;
     task.wait = RoutineWait::None;
     task.condition = nullptr;
     task.running = true;
@@ -76,6 +78,27 @@ void RoutineScheduler::Resume(RoutineTask& task)
         Finish(task);
     } else if (task.stopped) {
         Finish(task);
+    } else {
+        Enqueue(held);
+    }
+}
+
+void RoutineScheduler::Enqueue(const TaskRef& task)
+{
+    switch (task->wait) {
+    case RoutineWait::ScaledSeconds:
+        scaledTimers_.push_back({task->resumeAt, task});
+        std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), Later);
+        break;
+    case RoutineWait::RealtimeSeconds:
+        realtimeTimers_.push_back({task->resumeAt, task});
+        std::push_heap(realtimeTimers_.begin(), realtimeTimers_.end(), Later);
+        break;
+    case RoutineWait::NextFrame:
+    case RoutineWait::Until: frameWaiters_.push_back(task); break;
+    case RoutineWait::EndOfFrame: endOfFrameWaiters_.push_back(task); break;
+    case RoutineWait::FixedStep: fixedStepWaiters_.push_back(task); break;
+    case RoutineWait::None: break; // awaited something the engine does not resume
     }
 }
 
@@ -83,6 +106,7 @@ void RoutineScheduler::Finish(RoutineTask& task)
 {
     if (task.done) return;
     task.done = true;
+    ++finishedSinceSweep_;
     // The condition may hold things that live in the frames; let it go while they still exist.
     task.condition = nullptr;
     if (task.root) task.root.destroy();
@@ -131,49 +155,71 @@ int RoutineScheduler::CountRunning(const Behaviour& owner, std::string_view name
     }));
 }
 
-void RoutineScheduler::ResumeWhere(bool (*due)(const RoutineTask&))
+template <class Due>
+void RoutineScheduler::ResumeDue(std::vector<TaskRef>& candidates, const Due& due)
 {
     ++passDepth_;
-    // Routines started during this pass have run their first segment already; they wait for the next.
-    const std::size_t count = tasks_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const RoutineTask& waiting = *tasks_[i];
-        if (waiting.done || waiting.stopped || waiting.running || waiting.finished || !due(waiting)) continue;
-        // Hold the task: a resumed routine may start others and grow the list.
-        const std::shared_ptr<RoutineTask> task = tasks_[i];
-        Resume(*task);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TaskRef& a, const TaskRef& b) { return a->order < b->order; });
+    // Routines filed during the pass (started, or resumed and waiting again) wait for the next one.
+    for (TaskRef& task : candidates) {
+        if (task->done || task->stopped || task->finished) continue;
+        if (due(*task)) Resume(task);
+        else Enqueue(task);
     }
+    candidates.clear();
     --passDepth_;
     if (passDepth_ == 0) Sweep();
 }
 
 void RoutineScheduler::ResumeFrameWaits()
 {
-    ResumeWhere([](const RoutineTask& task) {
-        if (task.suspendFrame >= Time::frameCount()) return false;
-        switch (task.wait) {
-        case RoutineWait::ScaledSeconds: return Time::time() >= task.resumeAt;
-        case RoutineWait::RealtimeSeconds: return Time::unscaledTime() >= task.resumeAt;
-        case RoutineWait::NextFrame: return true;
-        case RoutineWait::Until: return !task.condition || task.condition();
-        default: return false;
+    const auto takeDueTimers = [this](std::vector<Timer>& timers, double now) {
+        while (!timers.empty() && timers.front().at <= now) {
+            std::pop_heap(timers.begin(), timers.end(), Later);
+            candidates_.push_back(std::move(timers.back().task));
+            timers.pop_back();
         }
+    };
+    takeDueTimers(scaledTimers_, Time::time());
+    takeDueTimers(realtimeTimers_, Time::unscaledTime());
+    for (TaskRef& task : frameWaiters_) candidates_.push_back(std::move(task));
+    frameWaiters_.clear();
+    if (candidates_.empty()) return;
+    // A wait that began in this frame (by a routine started during Update) ends in a later one.
+    ResumeDue(candidates_, [](const RoutineTask& task) {
+        if (task.suspendFrame >= Time::frameCount()) return false;
+        return task.wait != RoutineWait::Until || !task.condition || task.condition();
     });
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaits()
 {
-    ResumeWhere([](const RoutineTask& task) { return task.wait == RoutineWait::EndOfFrame; });
+    if (endOfFrameWaiters_.empty()) return;
+    candidates_.swap(endOfFrameWaiters_);
+    ResumeDue(candidates_, [](const RoutineTask&) { return true; });
 }
 
 void RoutineScheduler::ResumeFixedStepWaits()
 {
-    ResumeWhere([](const RoutineTask& task) { return task.wait == RoutineWait::FixedStep; });
+    if (fixedStepWaiters_.empty()) return;
+    candidates_.swap(fixedStepWaiters_);
+    ResumeDue(candidates_, [](const RoutineTask&) { return true; });
 }
 
 void RoutineScheduler::Sweep()
 {
-    std::erase_if(tasks_, [](const auto& task) { return task->done; });
+    if (finishedSinceSweep_ == 0) return;
+    const auto finished = [](const TaskRef& task) { return task->done; };
+    std::erase_if(tasks_, finished);
+    finishedSinceSweep_ = 0;
+    // Stopped routines wait out their timers; objects stopped and started again over and over
+    // must not pile them up.
+    for (std::vector<Timer>* timers : {&scaledTimers_, &realtimeTimers_}) {
+        if (timers->size() <= 2 * tasks_.size() + 16) continue;
+        std::erase_if(*timers, [](const Timer& timer) { return timer.task->done; });
+        std::make_heap(timers->begin(), timers->end(), Later);
+    }
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ struct RoutineTask {
     double resumeAt = 0.0;
     int suspendFrame = 0;
     std::function<bool()> condition;
+    std::uint64_t order = 0; // in order of starting; routines due in the same pass resume in this order
     bool running = false;  // on the call stack right now; its frame must not be destroyed
     bool stopped = false;  // stop requested while running
     bool finished = false; // the root frame has reached its end
@@ -49,13 +51,38 @@ public:
     void StopEverything();
 
 private:
-    void ResumeWhere(bool (*due)(const RoutineTask&));
-    void Resume(RoutineTask& task);
+    using TaskRef = std::shared_ptr<RoutineTask>;
+    // A routine waiting for a moment of the scaled or the unscaled clock.
+    struct Timer {
+        double at = 0.0;
+        TaskRef task;
+    };
+    // Earliest first, as std::push_heap and std::pop_heap keep it.
+    static bool Later(const Timer& a, const Timer& b) { return a.at > b.at; }
+
+    // Resumes, in the order they started, those of `candidates` that are still waiting and for
+    // which `due` holds; the others wait on.
+    template <class Due>
+    void ResumeDue(std::vector<TaskRef>& candidates, const Due& due);
+    void Resume(const TaskRef& task);
+    // Files a routine that has just suspended under what it waits for.
+    void Enqueue(const TaskRef& task);
     void Finish(RoutineTask& task);
     void RequestStop(RoutineTask& task);
     void Sweep();
 
-    std::vector<std::shared_ptr<RoutineTask>> tasks_;
+    std::vector<TaskRef> tasks_; // every started routine, in order of starting, until swept
+    // The waiting routines by what they wait for, so that a pass looks only at those it may
+    // resume: a routine waiting for seconds costs nothing until its time comes. A stopped routine
+    // stays filed until its wait comes up, and is dropped then.
+    std::vector<Timer> scaledTimers_;
+    std::vector<Timer> realtimeTimers_;
+    std::vector<TaskRef> frameWaiters_; // next frame, or a condition to look at every frame
+    std::vector<TaskRef> endOfFrameWaiters_;
+    std::vector<TaskRef> fixedStepWaiters_;
+    std::vector<TaskRef> candidates_; // reused by the passes
+    std::uint64_t startsIssued_ = 0;
+    std::size_t finishedSinceSweep_ = 0;
     int passDepth_ = 0;
 };
 

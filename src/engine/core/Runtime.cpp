@@ -42,6 +42,15 @@ void Runtime::Call(Behaviour& behaviour, void (Behaviour::*callback)(), const ch
 {
     try {
         (behaviour.*callback)();
+    } catch (...) {
+        ReportFailure(behaviour, callbackName);
+    }
+}
+
+void Runtime::ReportFailure(const Behaviour& behaviour, const char* callbackName)
+{
+    try {
+        throw;
     } catch (const std::exception& failure) {
         Log::Error("{} of '{}' failed: {}", callbackName, behaviour.gameObject().name(), failure.what());
     } catch (...) {
@@ -64,27 +73,48 @@ void Runtime::Adopt(std::unique_ptr<GameObject> object)
 
 void Runtime::Release(GameObject& object) { objects_.erase(&object); }
 
+void Runtime::Enlist(ListIndex list, Behaviour& behaviour)
+{
+    auto& members = lists_[list].members;
+    behaviour.listSlots_[list] = static_cast<int>(members.size());
+    members.push_back(&behaviour);
+}
+
+void Runtime::Dismiss(ListIndex list, Behaviour& behaviour)
+{
+    int& slot = behaviour.listSlots_[list];
+    if (slot < 0) return;
+    lists_[list].members[static_cast<std::size_t>(slot)] = nullptr;
+    ++lists_[list].holes;
+    slot = -1;
+}
+
 void Runtime::Register(Behaviour& behaviour)
 {
-    behaviour.registryIndex_ = static_cast<int>(behaviours_.size());
-    const std::uint8_t notStarted = behaviour.started_ ? 0 : kNotStarted;
-    behaviours_.push_back({&behaviour, static_cast<std::uint8_t>(behaviour.passesLeftOut_ | notStarted)});
+    static_assert(sizeof(behaviour.listSlots_) / sizeof(int) == kListCount, "a slot for every behaviour list");
+    Enlist(kAllList, behaviour);
+    if (!behaviour.started_) Enlist(kStartList, behaviour);
+    if (!(behaviour.passesLeftOut_ & Behaviour::kFixedUpdatePass)) Enlist(kFixedUpdateList, behaviour);
+    if (!(behaviour.passesLeftOut_ & Behaviour::kUpdatePass)) Enlist(kUpdateList, behaviour);
+    if (!(behaviour.passesLeftOut_ & Behaviour::kLateUpdatePass)) Enlist(kLateUpdateList, behaviour);
 }
 
 void Runtime::Unregister(Behaviour& behaviour)
 {
-    if (behaviour.registryIndex_ < 0) return;
-    behaviours_[static_cast<std::size_t>(behaviour.registryIndex_)] = {nullptr, kHole};
-    behaviour.registryIndex_ = -1;
-    ++registryHoles_;
+    for (std::size_t list = 0; list < kListCount; ++list) Dismiss(static_cast<ListIndex>(list), behaviour);
 }
 
 void Runtime::CompactRegistry()
 {
-    if (registryHoles_ == 0) return;
-    std::erase_if(behaviours_, [](const Registration& registration) { return !registration.behaviour; });
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i].behaviour->registryIndex_ = static_cast<int>(i);
-    registryHoles_ = 0;
+    for (std::size_t list = 0; list < kListCount; ++list) {
+        BehaviourList& compacted = lists_[list];
+        // Passes step over a few holes for next to nothing; closing them in a list of thousands
+        // every time one behaviour goes would not be.
+        if (compacted.holes == 0 || compacted.holes * 4 < compacted.members.size()) continue;
+        std::erase(compacted.members, nullptr);
+        for (std::size_t i = 0; i < compacted.members.size(); ++i) compacted.members[i]->listSlots_[list] = static_cast<int>(i);
+        compacted.holes = 0;
+    }
 }
 
 void Runtime::QueueDestroy(Object& object, float delaySeconds)
@@ -165,28 +195,35 @@ void Runtime::AtEndOfFrame(std::function<void()> action)
     else action();
 }
 
-void Runtime::RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const char* callbackName)
+template <void (Behaviour::*Callback)()>
+void Runtime::RunPass(ListIndex list, std::uint8_t pass, const char* callbackName)
 {
+    auto& members = lists_[list].members;
     // Behaviours enabled during the pass are appended and, not having started, are skipped.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        if (behaviours_[i].skippedPasses & (pass | kNotStarted)) continue;
-        Behaviour* behaviour = behaviours_[i].behaviour;
-        Call(*behaviour, callback, callbackName);
-        // The call may have disabled it (a hole now) or enabled others (the list moved).
-        if (Registration& registration = behaviours_[i]; registration.behaviour == behaviour)
-            registration.skippedPasses |= behaviour->passesLeftOut_;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Behaviour* behaviour = members[i];
+        if (!behaviour || !behaviour->started_) continue;
+        try {
+            (behaviour->*Callback)();
+        } catch (...) {
+            ReportFailure(*behaviour, callbackName);
+        }
+        // The engine's empty callback has just said this behaviour has none of its own, unless
+        // the call disabled it (a hole now) or enabled others (the list moved).
+        if (members[i] == behaviour && (behaviour->passesLeftOut_ & pass)) Dismiss(list, *behaviour);
     }
 }
 
 void Runtime::RunStarts()
 {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Registration& registration = behaviours_[i];
-        if (!registration.behaviour || !(registration.skippedPasses & kNotStarted)) continue;
-        registration.skippedPasses &= static_cast<std::uint8_t>(~kNotStarted);
-        Behaviour& behaviour = *registration.behaviour;
-        behaviour.started_ = true;
-        Call(behaviour, &Behaviour::Start, "Start");
+    // Behaviours enabled by a Start are appended and start in this same pass.
+    auto& members = lists_[kStartList].members;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Behaviour* behaviour = members[i];
+        if (!behaviour) continue;
+        Dismiss(kStartList, *behaviour);
+        behaviour->started_ = true;
+        Call(*behaviour, &Behaviour::Start, "Start");
     }
 }
 
@@ -195,7 +232,7 @@ void Runtime::FixedSteps()
     while (Time::fixedTime_ + Time::fixedDeltaTime_ <= Time::time_) {
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixedStep_ = true;
-        RunPass(&Behaviour::FixedUpdate, Behaviour::kFixedUpdatePass, "FixedUpdate");
+        RunPass<&Behaviour::FixedUpdate>(kFixedUpdateList, Behaviour::kFixedUpdatePass, "FixedUpdate");
         ForEachSubsystem([&](Subsystem& subsystem) { subsystem.FixedStep(Time::fixedDeltaTime_); });
         routines_.ResumeFixedStepWaits();
         Time::inFixedStep_ = false;
@@ -220,10 +257,10 @@ void Runtime::Tick(float frameSeconds)
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.SampleInput(); });
     FixedSteps();
     RunStarts();
-    RunPass(&Behaviour::Update, Behaviour::kUpdatePass, "Update");
+    RunPass<&Behaviour::Update>(kUpdateList, Behaviour::kUpdatePass, "Update");
     routines_.ResumeFrameWaits();
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AnimateStep(Time::deltaTime_, Time::unscaledDeltaTime_); });
-    RunPass(&Behaviour::LateUpdate, Behaviour::kLateUpdatePass, "LateUpdate");
+    RunPass<&Behaviour::LateUpdate>(kLateUpdateList, Behaviour::kLateUpdatePass, "LateUpdate");
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     routines_.ResumeEndOfFrameWaits();
     DestroyQueued();
@@ -250,8 +287,8 @@ void Runtime::SendToBehaviours(void (Behaviour::*callback)(bool), bool value, co
 {
     // Handles, not pointers: a callback may destroy other behaviours on the spot.
     std::vector<Ref<Behaviour>> snapshot;
-    for (const Registration& registration : behaviours_)
-        if (registration.behaviour) snapshot.emplace_back(registration.behaviour);
+    for (Behaviour* behaviour : lists_[kAllList].members)
+        if (behaviour) snapshot.emplace_back(behaviour);
     for (const Ref<Behaviour>& behaviour : snapshot) {
         if (!behaviour || !behaviour->registered_) continue;
         try {

@@ -111,6 +111,8 @@ private:
 
     // Calls one engine callback of a behaviour; a failure is logged and ends only that callback.
     static void Call(Behaviour& behaviour, void (Behaviour::*callback)(), const char* callbackName);
+    // Logs the failure being handled in a catch block around a behaviour's callback.
+    static void ReportFailure(const Behaviour& behaviour, const char* callbackName);
     template <class Hook>
     void ForEachSubsystem(const Hook& hook);
     void SendToBehaviours(void (Behaviour::*callback)(bool), bool value, const char* callbackName);
@@ -126,7 +128,6 @@ private:
 
     void FixedSteps();
     void RunStarts();
-    void RunPass(void (Behaviour::*callback)(), std::uint8_t pass, const char* callbackName);
     void CompactRegistry();
 
     template <class T>
@@ -141,16 +142,23 @@ private:
     static inline std::uint64_t runtimesMade_ = 0;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
-    // An active and enabled behaviour with the passes it is left out of, kept beside the pointer
-    // so that a pass passes over a behaviour without touching it.
-    struct Registration {
-        Behaviour* behaviour = nullptr; // null: a hole left by one that was disabled
-        std::uint8_t skippedPasses = 0; // Behaviour::Pass bits, and kNotStarted until Start has run
+    // Active and enabled behaviours in order of enabling. One that leaves a list leaves a hole
+    // (nullptr), so that a pass walking a list by index is not thrown off; the holes are closed
+    // between frames once they are a good part of the list. Each behaviour knows its place in
+    // every list it is in.
+    struct BehaviourList {
+        std::vector<Behaviour*> members;
+        std::size_t holes = 0;
     };
-    static constexpr std::uint8_t kNotStarted = 0x80;
-    static constexpr std::uint8_t kHole = 0xff;
-    std::vector<Registration> behaviours_; // in order of enabling
-    std::size_t registryHoles_ = 0;
+    enum ListIndex : std::size_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kStartList, kAllList, kListCount };
+    void Enlist(ListIndex list, Behaviour& behaviour);
+    void Dismiss(ListIndex list, Behaviour& behaviour);
+    template <void (Behaviour::*Callback)()>
+    void RunPass(ListIndex list, std::uint8_t pass, const char* callbackName);
+    // The all list holds every registered behaviour, the start list those whose Start has not
+    // run, and each pass list only those that may take part in that pass, so that a frame costs
+    // what its callbacks cost, not what the scene holds.
+    BehaviourList lists_[kListCount];
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     Scene* creationScene_ = nullptr;

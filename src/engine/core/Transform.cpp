@@ -12,6 +12,7 @@ namespace engine {
 
 void Transform::MarkDirty()
 {
+    localStale_ = true;
     changeStamp_ = ++stampsIssued_;
     if (!dirty_) InvalidateWorldCache();
 }
@@ -47,36 +48,29 @@ void Transform::SetLocalScale(const glm::vec3& scale)
     MarkDirty();
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const
+void Transform::RefreshWorld() const
 {
-    if (dirty_) {
+    if (localStale_) {
         // Translation, rotation and scale composed straight into one matrix.
         const glm::mat3 turn = glm::mat3_cast(glm::quat(localRotation_));
-        const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
-                              glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(glm::vec3(localPosition_), 1.0f));
-        if (parent_) {
-            localToWorld_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-            worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
-        } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
-            worldStamp_ = changeStamp_;
-        }
-        dirty_ = false;
+        localMatrix_ = glm::mat4(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                                 glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(glm::vec3(localPosition_), 1.0f));
+        localStale_ = false;
     }
-    return localToWorld_;
+    if (parent_) {
+        if (parent_->dirty_) parent_->RefreshWorld();
+        localToWorld_ = parent_->localToWorld_ * localMatrix_;
+        worldRotation_ = glm::normalize(glm::quat(parent_->worldRotation_) * glm::quat(localRotation_));
+        worldStamp_ = std::max(changeStamp_, parent_->worldStamp_);
+    } else {
+        localToWorld_ = localMatrix_;
+        worldRotation_ = localRotation_;
+        worldStamp_ = changeStamp_;
+    }
+    dirty_ = false;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
-
-Quaternion Transform::rotation() const
-{
-    localToWorldMatrix();
-    return worldRotation_;
-}
 
 Vector3 Transform::lossyScale() const
 {

@@ -29,8 +29,12 @@ public:
     void SetLocalScale(const glm::vec3& scale);
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const { return Vector3(localToWorldMatrix()[3]); }
+    Quaternion rotation() const
+    {
+        if (dirty_) RefreshWorld();
+        return worldRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const;
     void SetPosition(const glm::vec3& position);
@@ -43,7 +47,11 @@ public:
     Vector3 up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
     void SetForward(const glm::vec3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const
+    {
+        if (dirty_) RefreshWorld();
+        return localToWorld_;
+    }
     glm::mat4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const glm::vec3& point) const;
     Vector3 InverseTransformPoint(const glm::vec3& point) const;
@@ -83,8 +91,7 @@ public:
     // world values, so that a change never has to visit the (often large) hierarchy below.
     std::uint64_t changeCount() const
     {
-        // Inline: watchers ask of every transform they know before each step, most of them unchanged.
-        if (dirty_) localToWorldMatrix();
+        if (dirty_) RefreshWorld();
         return worldStamp_;
     }
     // Counts the relinkings of this transform or one above it (new parents, new roots), so that
@@ -96,6 +103,8 @@ private:
     friend class Runtime;
     // Records a change of this transform's own values or place.
     void MarkDirty();
+    // Works out the world values again, and first those of any parent whose own are stale.
+    void RefreshWorld() const;
     // Drops the cached world values here and below. A transform whose cache is already stale has
     // a stale cache everywhere below (a cache is only ever refreshed after its parent's), so the
     // walk stops there.
@@ -111,9 +120,12 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The local values as a matrix, kept while only something above changes.
+    mutable glm::mat4 localMatrix_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    mutable bool localStale_ = true;
     std::uint64_t changeStamp_ = 0; // stampsIssued_ when this transform last changed itself
     // The latest changeStamp_ along the parent chain when the world values were worked out; while
     // they are valid nothing in the chain has changed since.

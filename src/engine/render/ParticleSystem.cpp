@@ -69,7 +69,8 @@ void ParticleSystem::Simulate(float deltaTime)
     if (paused_ || !(deltaTime > 0.0f)) return;
 
     Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
-    if (main.simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    if (main.simulationSpace == ParticleSystemSimulationSpace::Local && main.gravityModifier != 0.0f)
+        gravity = transform().InverseTransformDirection(gravity);
     const glm::vec3 gain = gravity * deltaTime;
     // One pass that ages, moves and packs the survivors, keeping them in order of birth.
     std::size_t kept = 0;

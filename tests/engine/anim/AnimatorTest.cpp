@@ -153,6 +153,20 @@ TEST_F(AnimatorTest, AnyStateTransitionsRestartTheirTargetOnlyWhenAllowedToReach
     EXPECT_LT(Time(), 0.1f);
 }
 
+TEST_F(AnimatorTest, OfSeveralTransitionsThatHoldAnyStateOnesWinThenTheFirstInTheFile)
+{
+    animator->SetFloat("Speed", 1.0f); // Idle -> Run, listed before Idle -> Reload
+    animator->SetInteger("Weapon", 2);
+    runtime.Tick();
+    EXPECT_EQ(State(), "Run");
+
+    animator->Play("Idle");
+    animator->SetFloat("Speed", 0.0f);
+    animator->SetInteger("Weapon", 8); // Idle -> Heavy, and Any -> Look listed last
+    runtime.Tick();
+    EXPECT_EQ(State(), "Look");
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAndKeepsItsPlaceWhenAlreadyThere)
 {
     animator->Play("Reload", 0, 0.25f);

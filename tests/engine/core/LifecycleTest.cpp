@@ -101,6 +101,36 @@ TEST_F(LifecycleTest, DisablingAndDeactivatingCallOnDisableOnceAndReEnablingDoes
     EXPECT_EQ(journal, (std::vector<std::string>{"t.OnDisable", "t.OnEnable", "t.Update", "t.LateUpdate"}));
 }
 
+// A behaviour with no Update of its own, among those that have one.
+class Quiet : public Behaviour {};
+
+TEST_F(LifecycleTest, PassesCallBehavioursInTheOrderTheyWereLastEnabled)
+{
+    GameObject* object = GameObject::Create("Things");
+    Recorder* a = AddRecorder(*object, "a");
+    Recorder* b = AddRecorder(*object, "b");
+    object->AddComponent<Quiet>();
+    AddRecorder(*object, "c");
+    runtime.Tick();
+
+    // Many come and go between frames; the holes they leave change nobody's turn.
+    std::vector<Quiet*> passing;
+    for (int i = 0; i < 40; ++i) passing.push_back(object->AddComponent<Quiet>());
+    b->SetEnabled(false);
+    runtime.Tick();
+    for (Quiet* quiet : passing) quiet->SetEnabled(false);
+    b->SetEnabled(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    journal.clear();
+    runtime.Tick();
+    std::erase(journal, "c.FixedUpdate");
+    std::erase(journal, "b.FixedUpdate");
+    std::erase(journal, "a.FixedUpdate");
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Update", "b.Update", "a.Update", "c.LateUpdate", "b.LateUpdate",
+                                                 "a.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FixedUpdateFollowsScaledTimeAndAChangedStep)
 {
     GameObject* object = GameObject::Create("Physics");

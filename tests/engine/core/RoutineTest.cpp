@@ -66,6 +66,11 @@ public:
         co_await FixedStep();
         steps.push_back("fixed");
     }
+    Routine Tagged(std::string tag, WaitAwaiter wait)
+    {
+        co_await std::move(wait);
+        steps.push_back(tag);
+    }
     Routine Realtime(float seconds)
     {
         co_await WaitRealtime(seconds);
@@ -195,6 +200,22 @@ TEST_F(RoutineTest, RealtimeWaitsRunOnWhileTimeStandsStill)
     host->StartRoutine("real", host->Realtime(0.1f));
     runtime.RunFor(0.2f);
     EXPECT_EQ(host->steps, (std::vector<std::string>{"begin", "realtime"}));
+}
+
+TEST_F(RoutineTest, RoutinesDueInTheSameFrameResumeInTheOrderTheyStarted)
+{
+    // Frames of 0.1 s: the condition holds and every timer runs out in the second frame, the
+    // shortest wait last started.
+    host->StartRoutine("a", host->Tagged("long", Wait(0.15f)));
+    host->StartRoutine("b", host->Tagged("until", Until([this] { return host->flag; })));
+    host->StartRoutine("c", host->Tagged("short", Wait(0.11f)));
+    host->StartRoutine("d", host->Tagged("realtime", WaitRealtime(0.11f)));
+    host->StartRoutine("e", host->Tagged("next", NextFrame()));
+    runtime.Tick(0.1f);
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"next"}));
+    host->flag = true;
+    runtime.Tick(0.1f);
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"next", "long", "until", "short", "realtime"}));
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerStopsItsRoutines)

@@ -269,6 +269,14 @@ TEST_F(ParticleSystemTest, ColourAndSizeChangeOverALifetime)
     EXPECT_NEAR(particles[0].color.a, 0.5f, 1e-3f);
     EXPECT_NEAR(particles[0].size, 1.5f, 1e-3f);
     EXPECT_EQ(particles[0].startSize, 2.0f);
+
+    // Turned off, the modules leave particles with their start colour and size again.
+    system.colorOverLifetime.enabled = false;
+    system.sizeOverLifetime.enabled = false;
+    runtime.Tick();
+    system.GetParticles(particles);
+    EXPECT_EQ(particles[0].color, Color(1, 1, 1, 1));
+    EXPECT_EQ(particles[0].size, 2.0f);
 }
 
 TEST_F(ParticleSystemTest, StopPauseAndClearControlEmissionAndTheLiveParticles)
