@@ -9,6 +9,7 @@
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SegmentGeometry.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>

@@ -1,5 +1,7 @@
 #include "engine/physics/PrimitiveCasts.h"
 
+#include "engine/physics/SegmentGeometry.h"
+
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -395,34 +397,6 @@ bool Overlaps(const Primitive& primitive, const btVector3& end1, const btVector3
     }
     }
     return false;
-}
-
-btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
-{
-    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-    btScalar s = 0, t = 0;
-    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
-    if (a <= SIMD_EPSILON) {
-        t = btClamped(f / e, btScalar(0), btScalar(1));
-    } else {
-        const btScalar c = d1.dot(r);
-        if (e <= SIMD_EPSILON) {
-            s = btClamped(-c / a, btScalar(0), btScalar(1));
-        } else {
-            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
-            s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = btClamped(-c / a, btScalar(0), btScalar(1));
-            } else if (t > 1) {
-                t = 1;
-                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
-            }
-        }
-    }
-    return (p0 + d1 * s - (q0 + d2 * t)).length2();
 }
 
 } // namespace engine

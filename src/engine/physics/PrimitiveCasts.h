@@ -50,7 +50,4 @@ std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& 
 // Whether the sphere (end1 == end2) or capsule touches or overlaps the primitive.
 bool Overlaps(const Primitive& primitive, const btVector3& end1, const btVector3& end2, btScalar radius);
 
-// The squared distance between the segments p0-p1 and q0-q1.
-btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1);
-
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/ShapeContacts.h"
 
+#include "engine/physics/SegmentGeometry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -70,29 +72,6 @@ btScalar NearestParameterToBox(const btVector3& start, const btVector3& path, co
         }
     }
     return bestT;
-}
-
-// The parameters of the nearest points of the segments p + s * u and q + t * v, s and t in [0, 1].
-std::pair<btScalar, btScalar> NearestParameters(const btVector3& p, const btVector3& u, const btVector3& q,
-                                                const btVector3& v)
-{
-    const btVector3 r = p - q;
-    const btScalar a = u.length2(), e = v.length2(), f = v.dot(r);
-    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return {0, 0};
-    if (a <= SIMD_EPSILON) return {0, btClamped(f / e, btScalar(0), btScalar(1))};
-    const btScalar c = u.dot(r);
-    if (e <= SIMD_EPSILON) return {btClamped(-c / a, btScalar(0), btScalar(1)), 0};
-    const btScalar b = u.dot(v), denominator = a * e - b * b;
-    btScalar s = denominator > 0 ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
-    btScalar t = (b * s + f) / e;
-    if (t < 0) {
-        t = 0;
-        s = btClamped(-c / a, btScalar(0), btScalar(1));
-    } else if (t > 1) {
-        t = 1;
-        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
-    }
-    return {s, t};
 }
 
 // The contact of a box-frame capsule whose core meets the box: the least push separating them, over
@@ -242,7 +221,7 @@ ShapeContacts CapsuleBoxContacts(const CapsuleSegment& capsule, const btVector3&
                 edgeStart[axis] = axis == push.edge ? -coreHalfExtents[axis] : corner;
                 edgeEnd[axis] = axis == push.edge ? coreHalfExtents[axis] : corner;
             }
-            const btScalar t = NearestParameters(start, path, edgeStart, edgeEnd - edgeStart).second;
+            const btScalar t = NearestSegmentParameters(start, path, edgeStart, edgeEnd - edgeStart).second;
             local.Add(edgeStart + (edgeEnd - edgeStart) * t, push.normal, -push.depth);
         }
     }
@@ -287,7 +266,7 @@ ShapeContacts SphereBoxContacts(const btVector3& centre, btScalar radius, const 
 ShapeContacts CapsuleCapsuleContacts(const CapsuleSegment& a, const CapsuleSegment& b, btScalar reach)
 {
     const btVector3 pathA = a.end - a.start, pathB = b.end - b.start;
-    const auto [s, t] = NearestParameters(a.start, pathA, b.start, pathB);
+    const auto [s, t] = NearestSegmentParameters(a.start, pathA, b.start, pathB);
     const btVector3 onCoreB = b.start + pathB * t;
     const btVector3 offset = a.start + pathA * s - onCoreB;
     const btScalar apart = offset.length();

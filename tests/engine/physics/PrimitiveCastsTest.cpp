@@ -1,4 +1,5 @@
 #include "engine/physics/PrimitiveCasts.h"
+#include "engine/physics/SegmentGeometry.h"
 
 #include <btBulletCollisionCommon.h>
 
