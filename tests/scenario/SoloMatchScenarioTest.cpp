@@ -1,13 +1,11 @@
-#include "engine/data/Resources.h"
+#include "support/GameContentTest.h"
+
 #include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/match/HeadlessMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace game::testing {
@@ -28,23 +26,8 @@ const MapCase kMaps[] = {
 };
 constexpr std::uint64_t kSeeds = 4;
 
-class SoloMatchScenario : public ::testing::TestWithParam<MapCase> {
+class SoloMatchScenario : public GameContentTest<::testing::TestWithParam<MapCase>> {
 protected:
-    void SetUp() override
-    {
-        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        previousRoot = engine::Resources::root();
-        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        RegisterGameComponents();
-    }
-    void TearDown() override
-    {
-        engine::Resources::SetRoot(previousRoot);
-        engine::Resources::ClearCache();
-        engine::KeyValueStore::InstallShared(std::move(previousStore));
-    }
-
     static HeadlessMatch::Summary Play(std::uint64_t seed)
     {
         engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
@@ -56,9 +39,6 @@ protected:
         options.maxSeconds = 300.0f;
         return HeadlessMatch::Run(options);
     }
-
-    std::filesystem::path previousRoot;
-    std::unique_ptr<engine::KeyValueStore> previousStore;
 };
 
 TEST_P(SoloMatchScenario, ThePilotWinsLevelZeroMostOfTheTimeAndTheSameSeedPlaysTheSameMatch)

@@ -1,36 +1,19 @@
+#include "support/GameContentTest.h"
+
 #include "engine/core/Application.h"
-#include "engine/data/Resources.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameComponents.h"
 #include "game/match/HeadlessMatch.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 
 namespace game::testing {
 namespace {
 
 // Batch mode leaves out what is only drawn or heard: the same seeded match must play out frame
 // for frame as it does with everything worked out, on a zombie map and on a team battle.
-class BatchModeTest : public ::testing::TestWithParam<HeadlessMatch::Options> {
+class BatchModeTest : public GameContentTest<::testing::TestWithParam<HeadlessMatch::Options>> {
 protected:
-    void SetUp() override
-    {
-        previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
-        previousRoot = engine::Resources::root();
-        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        RegisterGameComponents();
-    }
-    void TearDown() override
-    {
-        engine::Resources::SetRoot(previousRoot);
-        engine::Resources::ClearCache();
-        engine::KeyValueStore::InstallShared(std::move(previousStore));
-    }
-
     static HeadlessMatch::Summary Play(bool batchMode)
     {
         engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
@@ -38,9 +21,6 @@ protected:
         options.batchMode = batchMode;
         return HeadlessMatch::Run(options);
     }
-
-    std::filesystem::path previousRoot;
-    std::unique_ptr<engine::KeyValueStore> previousStore;
 };
 
 TEST_P(BatchModeTest, TheSameSeedPlaysTheSameMatchWithOrWithoutPicturesAndSounds)
