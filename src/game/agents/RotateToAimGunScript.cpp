@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/effects/TransformUpdates.h"
 
 namespace game {
 
@@ -36,11 +37,9 @@ void RotateToAimGunScript::LateUpdate()
     const float dt = engine::Time::deltaTime();
     if (flat.x * flat.x + flat.z * flat.z > 1e-6f) {
         const glm::quat facing = engine::Quaternion::LookRotation(glm::vec3(flat.x, 0.0f, flat.z));
-        const glm::quat current = transform().rotation();
-        const glm::quat turned = engine::Quaternion::RotateTowards(current, facing, bodyTurnSpeed * dt);
-        // A body already facing its aim (most frames of a fire fight) keeps its rotation: setting
-        // it again would mark the whole body as moved, and the physics would place every part anew.
-        if (turned != current) transform().SetRotation(turned);
+        // A body already facing its aim (most frames of a fire fight) is left as it is.
+        SetRotationIfChanged(transform(),
+                             engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
     }
     if (!gunTransform) return;
     const glm::vec3 fromGun = aim - glm::vec3(gunTransform->position());
