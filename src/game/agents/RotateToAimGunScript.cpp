@@ -45,7 +45,8 @@ void RotateToAimGunScript::LateUpdate()
     const glm::vec3 fromGun = aim - glm::vec3(gunTransform->position());
     if (glm::dot(fromGun, fromGun) < 1e-6f) return;
     const glm::quat gunFacing = engine::Quaternion::LookRotation(glm::normalize(fromGun));
-    gunTransform->SetRotation(engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
+    SetRotationIfChanged(*gunTransform,
+                         engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
 }
 
 void RotateToAimGunScript::Describe(engine::FieldList<RotateToAimGunScript> fields)
