@@ -103,6 +103,8 @@ void UICrossHair::EnemyCheck()
         return;
     }
     if (AssistedTargetingRadius <= 0.0f) return;
+    // The sweep sets bodies far from its path aside before any exact test, for less than a walk
+    // over every part of every enemy to rule it out would cost.
     if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, weapon->range, EnemyMask)) return;
     engine::Transform* nearCentre = hit.transform;
     // Near the centre counts only when nothing stands between the eye and the enemy.
