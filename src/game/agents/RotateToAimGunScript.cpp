@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/effects/TransformUpdates.h"
 
 namespace game {
 
@@ -36,13 +37,16 @@ void RotateToAimGunScript::LateUpdate()
     const float dt = engine::Time::deltaTime();
     if (flat.x * flat.x + flat.z * flat.z > 1e-6f) {
         const glm::quat facing = engine::Quaternion::LookRotation(glm::vec3(flat.x, 0.0f, flat.z));
-        transform().SetRotation(engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
+        // A body already facing its aim (most frames of a fire fight) is left as it is.
+        SetRotationIfChanged(transform(),
+                             engine::Quaternion::RotateTowards(transform().rotation(), facing, bodyTurnSpeed * dt));
     }
     if (!gunTransform) return;
     const glm::vec3 fromGun = aim - glm::vec3(gunTransform->position());
     if (glm::dot(fromGun, fromGun) < 1e-6f) return;
     const glm::quat gunFacing = engine::Quaternion::LookRotation(glm::normalize(fromGun));
-    gunTransform->SetRotation(engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
+    SetRotationIfChanged(*gunTransform,
+                         engine::Quaternion::RotateTowards(gunTransform->rotation(), gunFacing, gunTurnSpeed * dt));
 }
 
 void RotateToAimGunScript::Describe(engine::FieldList<RotateToAimGunScript> fields)

@@ -10,9 +10,6 @@
 #include "game/archive/ArchiveData.h"
 #include "game/events/EventDispatcher.h"
 #include "game/events/EventStringEnum.h"
-#include "game/enemies/CharacterDamage.h"
-#include "game/enemies/FighterRoster.h"
-#include "game/enemies/HealthScript.h"
 #include "game/enemies/TargetScript.h"
 #include "game/hud/FighterQuery.h"
 #include "game/player/FPSPlayer.h"
@@ -73,23 +70,6 @@ bool UICrossHair::IsTarget(const engine::GameObject& part) const
     return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, own);
 }
 
-bool UICrossHair::EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const
-{
-    const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
-    bool near = false;
-    FighterRoster::ForEachSoldier([&](const HealthScript& soldier) {
-        if (near || soldier.health <= 0.0f) return;
-        // Parts of a soldier without its own target record may take their side from another one.
-        if (soldier.myTargetScript && FighterQuery::IsPlayersTeamMate(soldier.gameObject(), own)) return;
-        near = FighterQuery::HasPartNear(soldier.gameObject(), from, to, AssistedTargetingRadius);
-    });
-    FighterRoster::ForEachZombie([&](const CharacterDamage& zombie) {
-        if (!near && zombie.hitPoints > 0.0f)
-            near = FighterQuery::HasPartNear(zombie.gameObject(), from, to, AssistedTargetingRadius);
-    });
-    return near;
-}
-
 void UICrossHair::Update()
 {
     const WeaponBehavior* weapon = CurrentWeapon();
@@ -123,10 +103,8 @@ void UICrossHair::EnemyCheck()
         return;
     }
     if (AssistedTargetingRadius <= 0.0f) return;
-    // What the sphere finds counts only through a sight line whose first hit is a living enemy,
-    // and that line stays within the sphere's radius of the view: without a living enemy that near
-    // the view, the sweep (the dearest query of the check) cannot track anyone.
-    if (!EnemyNearSight(origin, origin + view * weapon->range)) return;
+    // The sweep sets bodies far from its path aside before any exact test, for less than a walk
+    // over every part of every enemy to rule it out would cost.
     if (!engine::Physics::SphereCast(origin, AssistedTargetingRadius, view, hit, weapon->range, EnemyMask)) return;
     engine::Transform* nearCentre = hit.transform;
     // Near the centre counts only when nothing stands between the eye and the enemy.

@@ -67,8 +67,6 @@ private:
     WeaponBehavior* CurrentWeapon() const;
     // A living enemy body part that is not on the player's side.
     bool IsTarget(const engine::GameObject& part) const;
-    // Whether a living enemy has a part within the assistance radius of the view from `from` to `to`.
-    bool EnemyNearSight(const glm::vec3& from, const glm::vec3& to) const;
     // The first hit of the sight ray along the view, as far as `range`.
     bool CastSight(const glm::vec3& origin, const glm::vec3& view, float range, engine::RaycastHit& hit);
     bool subscribed_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
+#include "game/effects/TransformUpdates.h"
 #include "game/player/InputControl.h"
 
 namespace game {
@@ -68,11 +69,11 @@ void SmoothMouseLook::Update()
     if (thirdPerson) return;
     const engine::Quaternion target = TargetRotation();
     if (engine::Time::time() - playerMovedTime < 0.1f) {
-        View().SetRotation(target);
+        SetRotationIfChanged(View(), target);
         return;
     }
     const float fraction = smoothSpeed * engine::Time::smoothDeltaTime() * 60.0f / timeScale;
-    View().SetRotation(engine::Quaternion::Slerp(View().rotation(), target, fraction));
+    SetRotationIfChanged(View(), engine::Quaternion::Slerp(View().rotation(), target, fraction));
 }
 
 void SmoothMouseLook::Describe(engine::FieldList<SmoothMouseLook> fields)

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/archive/ArchiveData.h"
+#include "game/effects/TransformUpdates.h"
 #include "game/player/CameraControl.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
@@ -414,7 +415,7 @@ void PlayerWeapons::UpdateAudioPause()
 
 void PlayerWeapons::LateUpdate()
 {
-    if (engine::Transform* camera = transform().parent()) transform().SetPosition(camera->position());
+    if (engine::Transform* camera = transform().parent()) SetPositionIfChanged(transform(), camera->position());
 }
 
 void PlayerWeapons::UpdateDeathDrop()

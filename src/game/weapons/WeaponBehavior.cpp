@@ -24,6 +24,7 @@
 #include "game/effects/BreakableObject.h"
 #include "game/effects/ExplosionBlast.h"
 #include "game/effects/ShellEjection.h"
+#include "game/effects/TransformUpdates.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/HealthScript.h"
 #include "game/enemies/HitBox.h"
@@ -381,7 +382,7 @@ void WeaponBehavior::UpdateGunAngles()
     // Smoothed the short way round, so an angle never winds up past a full turn.
     for (int axis = 0; axis < 3; ++axis)
         gunAngles[axis] = engine::Mathf::SmoothDampAngle(gunAngles[axis], gunAnglesTarget[axis], gunAngleVel[axis], 0.14f, dt);
-    transform().SetLocalEulerAngles(gunAngles);
+    SetLocalRotationIfChanged(transform(), engine::Quaternion::Euler(gunAngles));
 }
 
 void WeaponBehavior::UpdateShading()

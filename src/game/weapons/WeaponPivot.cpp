@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/effects/TransformUpdates.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/FPSRigidBodyWalker.h"
 #include "game/player/SmoothMouseLook.h"
@@ -73,8 +74,8 @@ void WeaponPivot::LateUpdate()
     glm::vec3 offset = Bob(dt, aiming) + Sway(dt) * steady + glm::vec3(aimOffset) * aim_;
     offset.y += dip_;
     offset.z -= kickBack * kick_ * steady;
-    transform().SetLocalPosition(restPosition_ + offset);
-    transform().SetLocalRotation(restRotation_ * engine::Quaternion::Euler(-kickPitch * kick_ * steady, 0.0f, 0.0f));
+    SetLocalPositionIfChanged(transform(), restPosition_ + offset);
+    SetLocalRotationIfChanged(transform(), restRotation_ * engine::Quaternion::Euler(-kickPitch * kick_ * steady, 0.0f, 0.0f));
 }
 
 void WeaponPivot::RaiseHeldWeapon(engine::Transform& held, float dt) const

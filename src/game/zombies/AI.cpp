@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/archive/ArchiveData.h"
+#include "game/effects/TransformUpdates.h"
 #include "game/enemies/CharacterDamage.h"
 #include "game/enemies/WaypointGroup.h"
 #include "game/events/EventDispatcher.h"
@@ -450,7 +451,7 @@ engine::Routine AI::RotateTowards(glm::vec3 position, float rotationSpeed, float
         if (glm::length(toTarget) > 1e-4f) {
             const engine::Quaternion facing = engine::Quaternion::LookRotation(toTarget);
             const float share = std::min(engine::Time::deltaTime() * rotationSpeed, 1.0f);
-            transform().SetRotation(engine::Quaternion::Slerp(transform().rotation(), facing, share));
+            SetRotationIfChanged(transform(), engine::Quaternion::Slerp(transform().rotation(), facing, share));
         }
         co_await engine::NextFrame();
     }

@@ -48,6 +48,24 @@ TEST_F(ZombieMovementTest, AZombieStandingWatchKeepsItsPlaceDespiteARoute)
     EXPECT_TRUE(RunUntil(1.0f, [&] { return Chasing(*zombie); })) << "a watch still looks out";
 }
 
+TEST_F(ZombieMovementTest, AZombieTurnsToFaceAPointAndOnceFacingItIsNoLongerMarkedMoved)
+{
+    MovePlayer(glm::vec3(0.0f, 1.0f, -38.0f));
+    const glm::vec3 spawn(15.0f, 0.0f, 15.0f);
+    AI* zombie = MakeZombie({.position = spawn, .standWatch = true});
+    runtime.RunFor(0.5f);
+    const glm::vec3 point = spawn + glm::vec3(-10.0f, 0.0f, 0.0f);
+    zombie->StartRoutine("RotateTowards", zombie->RotateTowards(point, 10.0f, 10.0f, false));
+    runtime.RunFor(3.0f);
+    const glm::vec3 forward = zombie->transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(forward.x, 0.0f, forward.z)), glm::vec3(-1.0f, 0.0f, 0.0f)), 0.9999f);
+
+    // Still turning toward a point it faces: the physics has no part of it to place anew.
+    const auto settled = zombie->transform().changeCount();
+    runtime.RunFor(0.5f);
+    EXPECT_EQ(zombie->transform().changeCount(), settled);
+}
+
 TEST_F(ZombieMovementTest, AZombieThatLosesSightForSixSecondsGivesUpAndReturnsToItsRoute)
 {
     const glm::vec3 waypoint(-15.0f, 0.0f, 15.0f);
