@@ -82,6 +82,18 @@ Answer From(const std::optional<CastHit>& hit)
     return {true, hit->fraction, hit->normal};
 }
 
+// What Bullet's own sweep of `cast` from `from` to `to` answers against the shape.
+Answer BulletSweep(const Shape& shape, const btConvexShape& cast, const btTransform& from, const btTransform& to)
+{
+    btCollisionObject object;
+    object.setCollisionShape(shape.shape.get());
+    object.setWorldTransform(shape.pose);
+    btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+    btCollisionWorld::objectQuerySingle(&cast, from, to, &object, shape.shape.get(), shape.pose, callback, 0);
+    if (!callback.hasHit()) return {};
+    return {true, callback.m_closestHitFraction, callback.m_hitNormalWorld};
+}
+
 // `bullet` between `grown` and `shrunk` (see above); `length` turns fractions into metres.
 void ExpectBracketed(const Answer& bullet, const Answer& grown, const Answer& shrunk, btScalar length)
 {
@@ -161,16 +173,9 @@ TEST(PrimitiveCastsTest, SphereCastsMeetShapesWhereBulletsSweepsDo)
         const btVector3 to = from + (random.Point(1.0f) - from) * random.Between(0.3f, 2.0f);
         if (Overlaps(primitive, from, from, radius + kSlack)) continue; // start overlaps are the overlap test's
 
-        btCollisionObject object;
-        object.setCollisionShape(shape.shape.get());
-        object.setWorldTransform(shape.pose);
         btSphereShape sphere(radius);
-        btCollisionWorld::ClosestConvexResultCallback callback(from, to);
-        btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                            btTransform(btQuaternion::getIdentity(), to), &object, shape.shape.get(),
-                                            shape.pose, callback, 0);
-        Answer bullet;
-        if (callback.hasHit()) bullet = {true, callback.m_closestHitFraction, callback.m_hitNormalWorld};
+        const Answer bullet = BulletSweep(shape, sphere, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to));
 
         const std::optional<CastHit> hit = CastSphere(primitive, from, to, radius);
         const Answer grown = From(CastSphere(primitive, from, to, radius + kSlack));
@@ -201,17 +206,10 @@ TEST(PrimitiveCastsTest, CapsuleCastsMeetShapesWhereBulletsSweepsDo)
         const btVector3 motion = (random.Point(1.0f) - centre) * random.Between(0.3f, 2.0f);
         if (Overlaps(primitive, end1, end2, radius + kSlack)) continue;
 
-        btCollisionObject object;
-        object.setCollisionShape(shape.shape.get());
-        object.setWorldTransform(shape.pose);
         // Bullet's capsule stands along its own Y.
         btCapsuleShape capsule(radius, 2 * halfAxis.length());
         const btQuaternion turn = shortestArcQuat(btVector3(0, 1, 0), halfAxis.normalized());
-        btCollisionWorld::ClosestConvexResultCallback callback(centre, centre + motion);
-        btCollisionWorld::objectQuerySingle(&capsule, btTransform(turn, centre), btTransform(turn, centre + motion),
-                                            &object, shape.shape.get(), shape.pose, callback, 0);
-        Answer bullet;
-        if (callback.hasHit()) bullet = {true, callback.m_closestHitFraction, callback.m_hitNormalWorld};
+        const Answer bullet = BulletSweep(shape, capsule, btTransform(turn, centre), btTransform(turn, centre + motion));
 
         const std::optional<CastHit> hit = CastCapsule(primitive, end1, end2, radius, motion);
         const Answer grown = From(CastCapsule(primitive, end1, end2, radius + kSlack, motion));
