@@ -11,8 +11,8 @@
 
 namespace game::testing {
 
-// Whole matches on the game's own content with a store of their own; the content root and the
-// store that were there before are put back afterwards.
+// Whole matches on the game's own content (or a copy of it, see `ContentRoot`) with a store of
+// their own; the content root and the store that were there before are put back afterwards.
 template <class Base = ::testing::Test>
 class GameContentTest : public Base {
 protected:
@@ -20,7 +20,7 @@ protected:
     {
         previousStore = engine::KeyValueStore::InstallShared(engine::KeyValueStore::OpenInMemory());
         previousRoot = engine::Resources::root();
-        engine::Resources::SetRoot(FIRELINE_CONTENT_DIR);
+        engine::Resources::SetRoot(ContentRoot());
         engine::Resources::ClearCache();
         RegisterGameComponents();
     }
@@ -30,6 +30,8 @@ protected:
         engine::Resources::ClearCache();
         engine::KeyValueStore::InstallShared(std::move(previousStore));
     }
+
+    virtual std::filesystem::path ContentRoot() const { return FIRELINE_CONTENT_DIR; }
 
     std::filesystem::path previousRoot;
     std::unique_ptr<engine::KeyValueStore> previousStore;
