@@ -75,15 +75,30 @@ private:
 
 std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 
-// Collider objects and kinematic bodies never move inside a step, and the world refreshes their
-// boxes whenever it places them; so the step's own pass over the active objects is kept to the
-// dynamic bodies, which the step does move (and whose boxes reach ahead along their motion).
-// Kinematic bodies are placed by the world too, which gives the moved ones their velocities before
-// the step (see PhysicsWorld::SyncBeforeStep); Bullet's own pass would work them out again from
-// the matrices of every awake one.
+// Kinematic bodies are placed by the world, not by the step: the world gives the moved ones their
+// velocities before the step (see PhysicsWorld::SyncBeforeStep) and sets every one of them either
+// awake for good or asleep; nothing in the step moves, damps, integrates or puts one to sleep. So
+// they stay out of the list of moving bodies that the step's per-body passes walk (a battle's fallen
+// fighters leave dozens of resting limbs behind); they still take part in pairs, islands and the
+// solver as any collision object does. Collider objects never move inside a step either, and the
+// world refreshes their boxes and those of kinematic bodies whenever it places them; so the step's
+// own pass over the active objects is left to the dynamic bodies, which the step does move (and
+// whose boxes reach ahead along their motion).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    using btDiscreteDynamicsWorld::addRigidBody;
+
+    void addRigidBody(btRigidBody* body, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        if (!body->isKinematicObject() || last < 0 || m_nonStaticRigidBodies[last] != body) return;
+        // Just appended, so taking it off the end keeps the others in order. Forces pushed while it
+        // was dynamic would otherwise wait in it for the next time it is.
+        m_nonStaticRigidBodies.pop_back();
+        body->clearForces();
+    }
 
     void saveKinematicState(btScalar) override {}
 
@@ -91,7 +106,7 @@ public:
     {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+            if (body->isActive()) updateSingleAabb(body);
         }
     }
 };

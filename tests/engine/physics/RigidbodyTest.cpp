@@ -141,6 +141,24 @@ TEST_F(RigidbodyTest, ChangingMassKinematicsOrShapeKeepsAMovingBodyMoving)
     EXPECT_NEAR(body->transform().position().x, 0.18f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, TurningBodiesKinematicAndBackLeavesTheOthersFallingAndNoForceBehind)
+{
+    Rigidbody* first = AddBody(*MakeSphere("First", {0, 0, 0}));
+    Rigidbody* pushed = AddBody(*MakeSphere("Pushed", {5, 0, 0}), false);
+    Rigidbody* last = AddBody(*MakeSphere("Last", {10, 0, 0}));
+    pushed->AddForce({100, 0, 0}, ForceMode::Force);
+    pushed->SetIsKinematic(true);
+    Steps(1);
+    pushed->SetIsKinematic(false);
+    first->SetIsKinematic(true);
+    first->SetIsKinematic(false);
+    Steps(1);
+    // The force pushed while it was dynamic went with the step it sat out.
+    EXPECT_NEAR(pushed->velocity().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(first->velocity().y, -2.0f * 0.02f * 9.81f, 1e-3f);
+    EXPECT_NEAR(last->velocity().y, -2.0f * 0.02f * 9.81f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, DragSlowsABodyDown)
 {
     Rigidbody* body = AddBody(*MakeSphere("Ball", {0, 0, 0}), false);
