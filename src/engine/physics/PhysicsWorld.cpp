@@ -7,6 +7,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactAlgorithms.h"
+#include "engine/physics/PairingBroadphase.h"
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SegmentGeometry.h"
@@ -122,6 +123,18 @@ ColliderEntry* Resolve(const btCollisionObject* object, int childIndex)
             return body->children[static_cast<std::size_t>(childIndex)];
     }
     return nullptr;
+}
+
+// Whether the object may pair with static colliders and kinematic bodies. Those two pair with
+// nothing but dynamic bodies and triggers (see EntriesCollide, BodyCollidesWith and BodiesCollide),
+// so the broadphase searches only these for their partners. Turning a body kinematic or back, or a
+// collider into a trigger or back, takes its object out of the world and puts it back.
+bool PairsWithAny(const btCollisionObject& object)
+{
+    if (object.getUserIndex() == kColliderObject) return static_cast<const ColliderEntry*>(object.getUserPointer())->trigger;
+    if (object.getUserIndex() == kBodyObject)
+        return !static_cast<const BodyEntry*>(object.getUserPointer())->rigidbody->isKinematic();
+    return true;
 }
 
 bool IsBodyObject(const btCollisionObject* object) { return object->getUserIndex() == kBodyObject; }
@@ -633,7 +646,7 @@ PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionSetup())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       contactAlgorithms_(std::make_unique<ContactAlgorithms>(*dispatcher_, *configuration_)),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<PairingBroadphase>(&PairsWithAny)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<LayerFilter>(*this))
