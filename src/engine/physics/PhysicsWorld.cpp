@@ -7,6 +7,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactAlgorithms.h"
+#include "engine/physics/KinematicSpin.h"
 #include "engine/physics/PairingBroadphase.h"
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
@@ -49,17 +50,6 @@ constexpr float kCapsuleRollingResistance = 0.1f;
 constexpr int kSolverIterations = 6;
 
 btTransform Pose(const glm::vec3& position, const glm::quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
-
-// The spin that turns `from` into `to` in `seconds`, the short way round.
-glm::vec3 AngularVelocity(const glm::quat& from, const glm::quat& to, float seconds)
-{
-    glm::quat turn = to * glm::inverse(from);
-    if (turn.w < 0.0f) turn = -turn;
-    const glm::vec3 axis(turn.x, turn.y, turn.z);
-    const float sine = glm::length(axis);
-    if (sine < 1e-7f) return glm::vec3(0.0f);
-    return axis * (2.0f * std::atan2(sine, turn.w) / (sine * seconds));
-}
 
 class LayerFilter : public btOverlapFilterCallback {
 public:
