@@ -34,7 +34,8 @@ float AtanOfRatio(float y, float x)
 
 glm::vec3 AngularVelocity(const glm::quat& from, const glm::quat& to, float seconds)
 {
-    glm::quat turn = to * glm::inverse(from);
+    // The conjugate rather than the inverse: a scale of the turn changes neither its angle nor its axis.
+    glm::quat turn = to * glm::conjugate(from);
     if (turn.w < 0.0f) turn = -turn;
     const glm::vec3 axis(turn.x, turn.y, turn.z);
     const float sine = glm::length(axis);
