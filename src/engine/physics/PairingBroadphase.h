@@ -9,8 +9,8 @@ class btCollisionObject;
 
 namespace engine {
 
-// Bullet's two-tree broadphase for a world where some proxies can pair only with "open" ones: the
-// world says at insertion which proxies are open (may pair with any other). When a box that is not
+// Bullet's two-tree broadphase for a world where some proxies can pair only with "open" ones (two
+// proxies that are not open never pair): the world says at insertion which proxies are open. When a box that is not
 // open leaves its fattened leaf, Bullet would search both whole trees for new pairs, and in a world
 // of static colliders and animated kinematic limbs nearly all it found would be turned away by the
 // overlap filter; this broadphase tests the moved leaf against the few open proxies' leaves alone.
@@ -43,7 +43,8 @@ private:
 
     OpenTest isOpen_;
     std::vector<btDbvtProxy*> open_;
-    // By proxy unique id (Bullet numbers proxies from 1 as they are made): whether it is open.
+    // By proxy unique id (Bullet numbers proxies from 1 as they are made, and never reuses a number):
+    // whether it is open. A byte per proxy ever made, for a look-up at every box update.
     std::vector<std::uint8_t> openById_;
 };
 
