@@ -46,6 +46,12 @@ constexpr std::uint32_t kShortcutInterval = 4;
 // An agent cruising on its own joins one crowd update in this many frames and keeps its velocity
 // in between.
 constexpr std::uint32_t kCoastInterval = 2;
+// The crowd's own timings: a walking agent whose path stops short of its target looks for a new one
+// once this long after the last and within this many polygons of the path's end, and agents take
+// turns at looking for a shorter way once this long after their last look.
+constexpr float kCrowdReplanDelay = 1.0f;
+constexpr int kCrowdReplanLookahead = 10;
+constexpr float kCrowdTopologyInterval = 0.5f;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
@@ -450,18 +456,20 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         const bool clearOfStop = Steer(*agent, deltaTime);
         TryEnterLink(*agent, deltaTime);
         if (MayCoast(*agent, clearOfStop, deltaTime)) {
-            agent->coasting_ = true;
+            agent->ownStep_ = NavMeshAgent::OwnStep::Coast;
             crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
         }
     }
     WakeAgentsWithinReach(deltaTime);
+    TakeLoneAgentsOutOfCrowd(deltaTime);
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (agent->link_.active) {
             CrossLink(*agent, deltaTime);
         } else {
-            if (agent->coasting_) Coast(*agent, deltaTime);
+            if (agent->ownStep_ == NavMeshAgent::OwnStep::Coast) Coast(*agent, deltaTime);
+            else if (agent->ownStep_ == NavMeshAgent::OwnStep::Alone) WalkAlone(*agent, deltaTime);
             CheckArrival(*agent);
             Settle(*agent);
         }
@@ -528,13 +536,127 @@ bool NavigationSystem::MayCoast(const NavMeshAgent& agent, bool clearOfStop, flo
 // The agent moves on at its velocity, held on the mesh along its corridor as the crowd would.
 void NavigationSystem::Coast(NavMeshAgent& agent, float deltaTime)
 {
-    agent.coasting_ = false;
+    agent.ownStep_ = NavMeshAgent::OwnStep::None;
     dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
     crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
     float target[3];
     dtVmad(target, crowdAgent->npos, crowdAgent->vel, deltaTime);
     if (crowdAgent->corridor.movePosition(target, &mesh_->query(), crowd_->getFilter(0)))
         dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
+}
+
+// Whether the crowd's update this frame would do for the agent just what WalkAlone does: it walks
+// to its target with no link ahead and nothing to avoid, no new path or shorter way is due, and
+// it is beyond the neighbour range of every other agent as they are beyond its own, so that
+// neither is avoided, kept apart from or pushed by the other.
+bool NavigationSystem::MayWalkAlone(const Reach& reach, float deltaTime) const
+{
+    const NavMeshAgent& agent = *reach.agent;
+    const dtCrowdAgent& crowdAgent = *reach.crowdAgent;
+    if (agent.resting_ || agent.link_.active || agent.ownStep_ != NavMeshAgent::OwnStep::None ||
+        crowdAgent.state != DT_CROWDAGENT_STATE_WALKING || crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID ||
+        (crowdAgent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ||
+        (mesh_->hasLinks() && CorridorCrossesLink(crowdAgent.corridor, mesh_->detourMesh())))
+        return false;
+    const dtPathCorridor& corridor = crowdAgent.corridor;
+    if (crowdAgent.targetReplanTime + deltaTime > kCrowdReplanDelay && corridor.getPathCount() < kCrowdReplanLookahead &&
+        corridor.getLastPoly() != crowdAgent.targetRef)
+        return false;
+    if (crowdAgent.topologyOptTime + deltaTime >= kCrowdTopologyInterval) return false;
+    return FarFromOthers(reach);
+}
+
+bool NavigationSystem::FarFromOthers(const Reach& reach) const
+{
+    for (const Reach& other : reaches_) {
+        if (&other == &reach) continue;
+        const float range =
+            std::max(reach.crowdAgent->params.collisionQueryRange, other.crowdAgent->params.collisionQueryRange);
+        if (dtVdist2DSqr(reach.crowdAgent->npos, other.crowdAgent->npos) <= range * range) return false;
+    }
+    return true;
+}
+
+void NavigationSystem::TakeLoneAgentsOutOfCrowd(float deltaTime)
+{
+    for (const Reach& reach : reaches_) {
+        if (!MayWalkAlone(reach, deltaTime)) continue;
+        reach.agent->ownStep_ = NavMeshAgent::OwnStep::Alone;
+        crowd_->getEditableAgent(reach.agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+    }
+}
+
+// The crowd's update of one walking agent with no neighbours, step by step and with the same
+// arithmetic, so that the agent goes exactly where the crowd would have put it. Left out: the
+// checks that the agent's polygons, its path and its boundary's polygons are still on the mesh,
+// which a mesh that never changes always passes, and most of what costs the crowd per agent.
+void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
+{
+    agent.ownStep_ = NavMeshAgent::OwnStep::None;
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    const dtCrowdAgentParams& params = crowdAgent.params;
+    const dtQueryFilter* filter = crowd_->getFilter(params.queryFilterType);
+    dtNavMeshQuery* query = &mesh_->query();
+    crowdAgent.state = DT_CROWDAGENT_STATE_WALKING;
+    crowdAgent.targetReplanTime += deltaTime;
+    crowdAgent.topologyOptTime += deltaTime;
+
+    const float boundaryMove = params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(crowdAgent.npos, crowdAgent.boundary.getCenter()) > dtSqr(boundaryMove))
+        crowdAgent.boundary.update(crowdAgent.corridor.getFirstPoly(), crowdAgent.npos, params.collisionQueryRange,
+                                   query, filter);
+    crowdAgent.nneis = 0;
+
+    crowdAgent.ncorners = crowdAgent.corridor.findCorners(crowdAgent.cornerVerts, crowdAgent.cornerFlags,
+                                                          crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query,
+                                                          filter);
+    if ((params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && crowdAgent.ncorners > 0)
+        crowdAgent.corridor.optimizePathVisibility(&crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3],
+                                                   params.pathOptimizationRange, query, filter);
+
+    // Towards the next corner, turning early towards the one after it, and slowing down within
+    // two radii of the path's end.
+    float desired[3] = {0.0f, 0.0f, 0.0f};
+    float speedScale = 1.0f;
+    if (crowdAgent.ncorners > 0) {
+        const float* next = &crowdAgent.cornerVerts[0];
+        const float* afterNext = &crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3];
+        float toNext[3];
+        float toAfterNext[3];
+        dtVsub(toNext, next, crowdAgent.npos);
+        dtVsub(toAfterNext, afterNext, crowdAgent.npos);
+        toNext[1] = 0.0f;
+        toAfterNext[1] = 0.0f;
+        const float nextDistance = dtVlen(toNext);
+        const float afterNextDistance = dtVlen(toAfterNext);
+        if (afterNextDistance > 0.001f) dtVscale(toAfterNext, toAfterNext, 1.0f / afterNextDistance);
+        desired[0] = toNext[0] - toAfterNext[0] * nextDistance * 0.5f;
+        desired[2] = toNext[2] - toAfterNext[2] * nextDistance * 0.5f;
+        dtVnormalize(desired);
+        const float slowDownRadius = params.radius * 2.0f;
+        const int last = crowdAgent.ncorners - 1;
+        if (crowdAgent.cornerFlags[last] & DT_STRAIGHTPATH_END)
+            speedScale = dtMin(dtVdist2D(crowdAgent.npos, &crowdAgent.cornerVerts[last * 3]), slowDownRadius) /
+                         slowDownRadius;
+    }
+    crowdAgent.desiredSpeed = params.maxSpeed;
+    dtVscale(desired, desired, crowdAgent.desiredSpeed * speedScale);
+    dtVcopy(crowdAgent.dvel, desired);
+    dtVcopy(crowdAgent.nvel, crowdAgent.dvel);
+
+    // The velocity follows the wanted one within the acceleration.
+    const float maxChange = params.maxAcceleration * deltaTime;
+    float change[3];
+    dtVsub(change, crowdAgent.nvel, crowdAgent.vel);
+    const float changeLength = dtVlen(change);
+    if (changeLength > maxChange) dtVscale(change, change, maxChange / changeLength);
+    dtVadd(crowdAgent.vel, crowdAgent.vel, change);
+    if (dtVlen(crowdAgent.vel) > 0.0001f) dtVmad(crowdAgent.npos, crowdAgent.npos, crowdAgent.vel, deltaTime);
+    else dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.disp, 0.0f, 0.0f, 0.0f);
+
+    crowdAgent.corridor.movePosition(crowdAgent.npos, query, filter);
+    dtVcopy(crowdAgent.npos, crowdAgent.corridor.getPos());
 }
 
 // An agent asked to stand still that has come to a stop stays where the crowd left it until it is

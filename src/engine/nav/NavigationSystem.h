@@ -90,6 +90,11 @@ private:
     bool Steer(NavMeshAgent& agent, float deltaTime);
     bool MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const;
     void Coast(NavMeshAgent& agent, float deltaTime);
+    // Agents the crowd would update this frame with nobody near step on their own after it.
+    void TakeLoneAgentsOutOfCrowd(float deltaTime);
+    bool MayWalkAlone(const Reach& reach, float deltaTime) const;
+    bool FarFromOthers(const Reach& reach) const;
+    void WalkAlone(NavMeshAgent& agent, float deltaTime);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);
     void CheckArrival(NavMeshAgent& agent);
