@@ -95,6 +95,15 @@ private:
         Alone,
     };
     OwnStep ownStep_ = OwnStep::None;
+    // The walls around an agent walking alone are gathered once the crowd needs them again, where
+    // and as far around as the crowd would last have gathered them.
+    struct DeferredBoundary {
+        bool due = false;
+        std::uint64_t poly = 0;
+        glm::vec3 center{0.0f};
+        float range = 0.0f;
+    };
+    DeferredBoundary deferredBoundary_;
     Vector3 destination_{0.0f, 0.0f, 0.0f};
     Vector3 nextPosition_{0.0f, 0.0f, 0.0f};
     Vector3 velocity_{0.0f, 0.0f, 0.0f};

@@ -251,6 +251,8 @@ void NavigationSystem::RecreateCrowd(int capacity)
 void NavigationSystem::MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was)
 {
     agent.crowdIndex_ = crowd_->addAgent(was.npos, &was.params);
+    // The new crowd gathers the walls anew.
+    agent.deferredBoundary_ = {};
     if (agent.crowdIndex_ < 0) {
         agent.resting_ = false;
         agent.link_ = {};
@@ -318,6 +320,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
     agent.crowdIndex_ = index;
     agent.resting_ = false;
     agent.link_ = {};
+    agent.deferredBoundary_ = {};
     agent.nextPosition_ = nearest + glm::vec3(0.0f, agent.baseOffset, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
     agent.desiredVelocity_ = glm::vec3(0.0f);
@@ -332,6 +335,7 @@ void NavigationSystem::Unplace(NavMeshAgent& agent)
     agent.crowdIndex_ = -1;
     agent.resting_ = false;
     agent.link_ = {};
+    agent.deferredBoundary_ = {};
 }
 
 bool NavigationSystem::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
@@ -461,7 +465,7 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         }
     }
     WakeAgentsWithinReach(deltaTime);
-    TakeLoneAgentsOutOfCrowd(deltaTime);
+    SplitOffLoneAgents(deltaTime);
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
@@ -577,12 +581,21 @@ bool NavigationSystem::FarFromOthers(const Reach& reach) const
     return true;
 }
 
-void NavigationSystem::TakeLoneAgentsOutOfCrowd(float deltaTime)
+void NavigationSystem::SplitOffLoneAgents(float deltaTime)
 {
     for (const Reach& reach : reaches_) {
-        if (!MayWalkAlone(reach, deltaTime)) continue;
-        reach.agent->ownStep_ = NavMeshAgent::OwnStep::Alone;
-        crowd_->getEditableAgent(reach.agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+        NavMeshAgent& agent = *reach.agent;
+        dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+        if (MayWalkAlone(reach, deltaTime)) {
+            agent.ownStep_ = NavMeshAgent::OwnStep::Alone;
+            crowdAgent.state = DT_CROWDAGENT_STATE_INVALID;
+        } else if (crowdAgent.state == DT_CROWDAGENT_STATE_WALKING && agent.deferredBoundary_.due) {
+            // The crowd looks at the walls of every agent it walks.
+            const NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
+            crowdAgent.boundary.update(static_cast<dtPolyRef>(deferred.poly), &deferred.center.x, deferred.range,
+                                       &mesh_->query(), crowd_->getFilter(crowdAgent.params.queryFilterType));
+            agent.deferredBoundary_ = {};
+        }
     }
 }
 
@@ -601,10 +614,12 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
     crowdAgent.targetReplanTime += deltaTime;
     crowdAgent.topologyOptTime += deltaTime;
 
+    // The walls are only avoided, and nobody near means nothing to avoid.
+    NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
+    const float* boundaryCenter = deferred.due ? &deferred.center.x : crowdAgent.boundary.getCenter();
     const float boundaryMove = params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(crowdAgent.npos, crowdAgent.boundary.getCenter()) > dtSqr(boundaryMove))
-        crowdAgent.boundary.update(crowdAgent.corridor.getFirstPoly(), crowdAgent.npos, params.collisionQueryRange,
-                                   query, filter);
+    if (dtVdist2DSqr(crowdAgent.npos, boundaryCenter) > dtSqr(boundaryMove))
+        deferred = {true, crowdAgent.corridor.getFirstPoly(), ToVec(crowdAgent.npos), params.collisionQueryRange};
     crowdAgent.nneis = 0;
 
     crowdAgent.ncorners = crowdAgent.corridor.findCorners(crowdAgent.cornerVerts, crowdAgent.cornerFlags,

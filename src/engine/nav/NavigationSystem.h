@@ -90,8 +90,9 @@ private:
     bool Steer(NavMeshAgent& agent, float deltaTime);
     bool MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const;
     void Coast(NavMeshAgent& agent, float deltaTime);
-    // Agents the crowd would update this frame with nobody near step on their own after it.
-    void TakeLoneAgentsOutOfCrowd(float deltaTime);
+    // Agents the crowd would update this frame with nobody near step on their own after it; the
+    // others get the walls around them the crowd would have gathered meanwhile.
+    void SplitOffLoneAgents(float deltaTime);
     bool MayWalkAlone(const Reach& reach, float deltaTime) const;
     bool FarFromOthers(const Reach& reach) const;
     void WalkAlone(NavMeshAgent& agent, float deltaTime);
