@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/ColliderGeometry.h"
+#include "engine/nav/CorridorCorners.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -203,6 +204,8 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
         agent->resting_ = false;
     }
     crowd_.reset();
+    // What they hold belongs to the old mesh.
+    corridorCorners_.clear();
     mesh_ = std::move(mesh);
     meshScene_ = nullptr;
     meshFromCache_ = false;
@@ -215,6 +218,7 @@ void NavigationSystem::RecreateCrowd(int capacity)
     const std::unique_ptr<dtCrowd, CrowdDeleter> previous = std::move(crowd_);
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
+    corridorCorners_.resize(static_cast<std::size_t>(capacity));
     if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
         Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
         crowd_.reset();
@@ -622,9 +626,13 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
         deferred = {true, crowdAgent.corridor.getFirstPoly(), ToVec(crowdAgent.npos), params.collisionQueryRange};
     crowdAgent.nneis = 0;
 
-    crowdAgent.ncorners = crowdAgent.corridor.findCorners(crowdAgent.cornerVerts, crowdAgent.cornerFlags,
-                                                          crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query,
-                                                          filter);
+    crowdAgent.ncorners = corridorCorners_[static_cast<std::size_t>(agent.crowdIndex_)].Find(
+        crowdAgent.corridor, mesh_->detourMesh(), *query, crowdAgent.cornerVerts, crowdAgent.cornerFlags,
+        crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
+    if (crowdAgent.ncorners < 0)
+        crowdAgent.ncorners = crowdAgent.corridor.findCorners(crowdAgent.cornerVerts, crowdAgent.cornerFlags,
+                                                              crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query,
+                                                              filter);
     if ((params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && crowdAgent.ncorners > 0)
         crowdAgent.corridor.optimizePathVisibility(&crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3],
                                                    params.pathOptimizationRange, query, filter);

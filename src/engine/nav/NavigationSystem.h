@@ -15,6 +15,7 @@ struct dtCrowdAgent;
 
 namespace engine {
 
+class CorridorCorners;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -110,6 +111,8 @@ private:
     std::uint32_t steps_ = 0;
     std::vector<NavMeshAgent*> agents_;
     std::vector<Reach> reaches_;
+    // By crowd index: the corners of agents walking alone.
+    std::vector<CorridorCorners> corridorCorners_;
     Scene* meshScene_ = nullptr;
     bool meshFromCache_ = false;
 };
