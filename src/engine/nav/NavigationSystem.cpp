@@ -53,6 +53,9 @@ constexpr std::uint32_t kCoastInterval = 2;
 constexpr float kCrowdReplanDelay = 1.0f;
 constexpr int kCrowdReplanLookahead = 10;
 constexpr float kCrowdTopologyInterval = 0.5f;
+// A path search the crowd was asked to drop runs on in its queue until it ends, and its place in
+// the queue is freed a few updates later. The queue gives a search 4096 nodes at 100 a frame.
+constexpr int kDroppedSearchUpdates = 64;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
@@ -335,7 +338,10 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
 
 void NavigationSystem::Unplace(NavMeshAgent& agent)
 {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        NoteDroppedSearch(agent);
+        crowd_->removeAgent(agent.crowdIndex_);
+    }
     agent.crowdIndex_ = -1;
     agent.resting_ = false;
     agent.link_ = {};
@@ -367,13 +373,21 @@ void NavigationSystem::RequestTarget(NavMeshAgent& agent)
                                              NavMesh::AllAreas);
     if (ref == 0) return;
     Wake(agent);
+    NoteDroppedSearch(agent);
     crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
+}
+
+void NavigationSystem::NoteDroppedSearch(const NavMeshAgent& agent)
+{
+    if (crowd_->getAgent(agent.crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        droppedSearchUpdates_ = kDroppedSearchUpdates;
 }
 
 void NavigationSystem::Halt(NavMeshAgent& agent)
 {
     if (agent.crowdIndex_ < 0) return;
     const float zero[3] = {0.0f, 0.0f, 0.0f};
+    NoteDroppedSearch(agent);
     crowd_->requestMoveVelocity(agent.crowdIndex_, zero);
 }
 
@@ -470,7 +484,8 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
     }
     WakeAgentsWithinReach(deltaTime);
     SplitOffLoneAgents(deltaTime);
-    crowd_->update(deltaTime, nullptr);
+    if (CrowdHasWork()) crowd_->update(deltaTime, nullptr);
+    if (droppedSearchUpdates_ > 0) --droppedSearchUpdates_;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (agent->link_.active) {
@@ -514,6 +529,20 @@ void NavigationSystem::WakeAgentsWithinReach(float deltaTime)
             }
         }
     }
+}
+
+bool NavigationSystem::CrowdHasWork() const
+{
+    for (const Reach& reach : reaches_) {
+        const dtCrowdAgent& crowdAgent = *reach.crowdAgent;
+        if (crowdAgent.state == DT_CROWDAGENT_STATE_WALKING ||
+            (crowdAgent.state == DT_CROWDAGENT_STATE_OFFMESH && !reach.agent->link_.active) ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            return true;
+    }
+    return droppedSearchUpdates_ > 0;
 }
 
 void NavigationSystem::Wake(NavMeshAgent& agent)
