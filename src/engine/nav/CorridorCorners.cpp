@@ -32,6 +32,27 @@ bool Append(const float* position, unsigned char flags, dtPolyRef poly, float* v
     return count < maxCount && flags != DT_STRAIGHTPATH_END;
 }
 
+// The agent's position clamped onto its polygon as Detour clamps it: one inside stays where it is,
+// which Detour's crossing test decides, and only for one outside is the nearest edge point sought.
+bool ClampOntoPolygon(dtPolyRef ref, const float* position, const dtNavMesh& mesh, const dtNavMeshQuery& query,
+                      float* clamped)
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    bool inside = false;
+    for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++) {
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        const float* vj = &tile->verts[poly->verts[j] * 3];
+        if (((vi[2] > position[2]) != (vj[2] > position[2])) &&
+            (position[0] < (vj[0] - vi[0]) * (position[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    if (!inside) return dtStatusSucceed(query.closestPointOnPolyBoundary(ref, position, clamped));
+    dtVcopy(clamped, position);
+    return true;
+}
+
 } // namespace
 
 void CorridorCorners::Clear()
@@ -94,7 +115,7 @@ int CorridorCorners::Find(const dtPathCorridor& corridor, const dtNavMesh& mesh,
     if (pathCount <= 0 || maxCorners <= 0 || !path[0] || !dtVisfinite(position) || !dtVisfinite(corridor.getTarget()))
         return -1;
     float start[3];
-    if (dtStatusFailed(query.closestPointOnPolyBoundary(path[0], position, start))) return -1;
+    if (!ClampOntoPolygon(path[0], position, mesh, query, start)) return -1;
     const float* end = ClampedTarget(path[pathCount - 1], corridor.getTarget(), query);
     if (!end) return -1;
 

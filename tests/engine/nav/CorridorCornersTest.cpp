@@ -63,6 +63,9 @@ void ExpectDetourCornersAlongWalks(const NavMeshData& mesh, CorridorCorners& fin
         std::array<dtPolyRef, kMaxPath> path{};
         int pathCount = 0;
         query.findPath(startRef, endRef, start, end, &filter, path.data(), &pathCount, kMaxPath);
+        // Agents start a little off their polygon as often as not: pushed there, or just placed.
+        start[0] += 3.0f * sideways(random);
+        start[2] += 3.0f * sideways(random);
         dtPathCorridor corridor;
         ASSERT_TRUE(corridor.init(kMaxPath));
         corridor.reset(startRef, start);
