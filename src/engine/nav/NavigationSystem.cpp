@@ -583,23 +583,27 @@ void NavigationSystem::Coast(NavMeshAgent& agent, float deltaTime)
 }
 
 // Whether the crowd's update this frame would do for the agent just what WalkAlone does: it walks
-// to its target with no link ahead and nothing to avoid, no new path or shorter way is due, and
-// it is beyond the neighbour range of every other agent as they are beyond its own, so that
-// neither is avoided, kept apart from or pushed by the other.
+// to its target with no link ahead, or at the velocity asked for, with nothing to avoid; no new
+// path or shorter way is due; and it is beyond the neighbour range of every other agent as they
+// are beyond its own, so that neither is avoided, kept apart from or pushed by the other.
 bool NavigationSystem::MayWalkAlone(const Reach& reach, float deltaTime) const
 {
     const NavMeshAgent& agent = *reach.agent;
     const dtCrowdAgent& crowdAgent = *reach.crowdAgent;
     if (agent.resting_ || agent.link_.active || agent.ownStep_ != NavMeshAgent::OwnStep::None ||
-        crowdAgent.state != DT_CROWDAGENT_STATE_WALKING || crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID ||
+        crowdAgent.state != DT_CROWDAGENT_STATE_WALKING ||
         (crowdAgent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ||
         (mesh_->hasLinks() && CorridorCrossesLink(crowdAgent.corridor, mesh_->detourMesh())))
         return false;
-    const dtPathCorridor& corridor = crowdAgent.corridor;
-    if (crowdAgent.targetReplanTime + deltaTime > kCrowdReplanDelay && corridor.getPathCount() < kCrowdReplanLookahead &&
-        corridor.getLastPoly() != crowdAgent.targetRef)
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        const dtPathCorridor& corridor = crowdAgent.corridor;
+        if (crowdAgent.targetReplanTime + deltaTime > kCrowdReplanDelay &&
+            corridor.getPathCount() < kCrowdReplanLookahead && corridor.getLastPoly() != crowdAgent.targetRef)
+            return false;
+        if (crowdAgent.topologyOptTime + deltaTime >= kCrowdTopologyInterval) return false;
+    } else if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
         return false;
-    if (crowdAgent.topologyOptTime + deltaTime >= kCrowdTopologyInterval) return false;
+    }
     return FarFromOthers(reach);
 }
 
@@ -643,9 +647,10 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
     const dtCrowdAgentParams& params = crowdAgent.params;
     const dtQueryFilter* filter = crowd_->getFilter(params.queryFilterType);
     dtNavMeshQuery* query = &mesh_->query();
+    const bool toTarget = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID;
     crowdAgent.state = DT_CROWDAGENT_STATE_WALKING;
     crowdAgent.targetReplanTime += deltaTime;
-    crowdAgent.topologyOptTime += deltaTime;
+    if (toTarget) crowdAgent.topologyOptTime += deltaTime;
 
     // The walls are only avoided, and nobody near means nothing to avoid.
     NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
@@ -655,6 +660,44 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
         deferred = {true, crowdAgent.corridor.getFirstPoly(), ToVec(crowdAgent.npos), params.collisionQueryRange};
     crowdAgent.nneis = 0;
 
+    float desired[3] = {0.0f, 0.0f, 0.0f};
+    if (toTarget) {
+        FollowCorners(agent, crowdAgent, desired);
+    } else {
+        dtVcopy(desired, crowdAgent.targetPos);
+        crowdAgent.desiredSpeed = dtVlen(crowdAgent.targetPos);
+    }
+    dtVcopy(crowdAgent.dvel, desired);
+    dtVcopy(crowdAgent.nvel, crowdAgent.dvel);
+
+    // The velocity follows the wanted one within the acceleration.
+    const float maxChange = params.maxAcceleration * deltaTime;
+    float change[3];
+    dtVsub(change, crowdAgent.nvel, crowdAgent.vel);
+    const float changeLength = dtVlen(change);
+    if (changeLength > maxChange) dtVscale(change, change, maxChange / changeLength);
+    dtVadd(crowdAgent.vel, crowdAgent.vel, change);
+    if (dtVlen(crowdAgent.vel) > 0.0001f) dtVmad(crowdAgent.npos, crowdAgent.npos, crowdAgent.vel, deltaTime);
+    else dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.disp, 0.0f, 0.0f, 0.0f);
+
+    crowdAgent.corridor.movePosition(crowdAgent.npos, query, filter);
+    dtVcopy(crowdAgent.npos, crowdAgent.corridor.getPos());
+    // Without a target the corridor is just the polygon the agent stands on.
+    if (!toTarget) {
+        crowdAgent.corridor.reset(crowdAgent.corridor.getFirstPoly(), crowdAgent.npos);
+        crowdAgent.partial = false;
+    }
+}
+
+// The corners ahead, a shortcut looked for every few frames, and the wanted velocity towards the
+// next corner, turning early towards the one after it and slowing down within two radii of the
+// path's end.
+void NavigationSystem::FollowCorners(const NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float* desired)
+{
+    const dtCrowdAgentParams& params = crowdAgent.params;
+    const dtQueryFilter* filter = crowd_->getFilter(params.queryFilterType);
+    dtNavMeshQuery* query = &mesh_->query();
     crowdAgent.ncorners = corridorCorners_[static_cast<std::size_t>(agent.crowdIndex_)].Find(
         crowdAgent.corridor, mesh_->detourMesh(), *query, crowdAgent.cornerVerts, crowdAgent.cornerFlags,
         crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
@@ -666,9 +709,6 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
         crowdAgent.corridor.optimizePathVisibility(&crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3],
                                                    params.pathOptimizationRange, query, filter);
 
-    // Towards the next corner, turning early towards the one after it, and slowing down within
-    // two radii of the path's end.
-    float desired[3] = {0.0f, 0.0f, 0.0f};
     float speedScale = 1.0f;
     if (crowdAgent.ncorners > 0) {
         const float* next = &crowdAgent.cornerVerts[0];
@@ -693,22 +733,6 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
     }
     crowdAgent.desiredSpeed = params.maxSpeed;
     dtVscale(desired, desired, crowdAgent.desiredSpeed * speedScale);
-    dtVcopy(crowdAgent.dvel, desired);
-    dtVcopy(crowdAgent.nvel, crowdAgent.dvel);
-
-    // The velocity follows the wanted one within the acceleration.
-    const float maxChange = params.maxAcceleration * deltaTime;
-    float change[3];
-    dtVsub(change, crowdAgent.nvel, crowdAgent.vel);
-    const float changeLength = dtVlen(change);
-    if (changeLength > maxChange) dtVscale(change, change, maxChange / changeLength);
-    dtVadd(crowdAgent.vel, crowdAgent.vel, change);
-    if (dtVlen(crowdAgent.vel) > 0.0001f) dtVmad(crowdAgent.npos, crowdAgent.npos, crowdAgent.vel, deltaTime);
-    else dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
-    dtVset(crowdAgent.disp, 0.0f, 0.0f, 0.0f);
-
-    crowdAgent.corridor.movePosition(crowdAgent.npos, query, filter);
-    dtVcopy(crowdAgent.npos, crowdAgent.corridor.getPos());
 }
 
 // An agent asked to stand still that has come to a stop stays where the crowd left it until it is

@@ -102,6 +102,7 @@ private:
     bool MayWalkAlone(const Reach& reach, float deltaTime) const;
     bool FarFromOthers(const Reach& reach) const;
     void WalkAlone(NavMeshAgent& agent, float deltaTime);
+    void FollowCorners(const NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float* desired);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);
     void CheckArrival(NavMeshAgent& agent);
