@@ -54,7 +54,8 @@ constexpr float kCrowdReplanDelay = 1.0f;
 constexpr int kCrowdReplanLookahead = 10;
 constexpr float kCrowdTopologyInterval = 0.5f;
 // A path search the crowd was asked to drop runs on in its queue until it ends, and its place in
-// the queue is freed a few updates later. The queue gives a search 4096 nodes at 100 a frame.
+// the queue is freed a few updates later. The queue gives a search 4096 nodes at 100 an update, so
+// one ends within 41 updates.
 constexpr int kDroppedSearchUpdates = 64;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
@@ -652,7 +653,8 @@ void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
     crowdAgent.targetReplanTime += deltaTime;
     if (toTarget) crowdAgent.topologyOptTime += deltaTime;
 
-    // The walls are only avoided, and nobody near means nothing to avoid.
+    // The walls around the agent matter only to avoidance, which an agent with nobody near does
+    // without: they are gathered once the crowd walks it again.
     NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
     const float* boundaryCenter = deferred.due ? &deferred.center.x : crowdAgent.boundary.getCenter();
     const float boundaryMove = params.collisionQueryRange * 0.25f;
