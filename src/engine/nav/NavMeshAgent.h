@@ -86,8 +86,24 @@ private:
     // Halted and still, with nobody in reach: the crowd leaves it out of its work but keeps it
     // where it stands, for the others to steer around and be pushed back by.
     bool resting_ = false;
-    // Left out of this frame's crowd update, to move on at its velocity after it.
-    bool coasting_ = false;
+    // How the agent moves this frame when the crowd's update leaves it out.
+    enum class OwnStep : std::uint8_t {
+        None,
+        // On at its velocity along its corridor.
+        Coast,
+        // The crowd's own steps for an agent with nobody near, less the checks a fixed mesh passes.
+        Alone,
+    };
+    OwnStep ownStep_ = OwnStep::None;
+    // The walls around an agent walking alone are gathered once the crowd needs them again, where
+    // and as far around as the crowd would last have gathered them.
+    struct DeferredBoundary {
+        bool due = false;
+        std::uint64_t poly = 0;
+        glm::vec3 center{0.0f};
+        float range = 0.0f;
+    };
+    DeferredBoundary deferredBoundary_;
     Vector3 destination_{0.0f, 0.0f, 0.0f};
     Vector3 nextPosition_{0.0f, 0.0f, 0.0f};
     Vector3 velocity_{0.0f, 0.0f, 0.0f};

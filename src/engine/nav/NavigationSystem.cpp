@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/ColliderGeometry.h"
+#include "engine/nav/CorridorCorners.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -46,6 +47,16 @@ constexpr std::uint32_t kShortcutInterval = 4;
 // An agent cruising on its own joins one crowd update in this many frames and keeps its velocity
 // in between.
 constexpr std::uint32_t kCoastInterval = 2;
+// The crowd's own timings: a walking agent whose path stops short of its target looks for a new one
+// once this long after the last and within this many polygons of the path's end, and agents take
+// turns at looking for a shorter way once this long after their last look.
+constexpr float kCrowdReplanDelay = 1.0f;
+constexpr int kCrowdReplanLookahead = 10;
+constexpr float kCrowdTopologyInterval = 0.5f;
+// A path search the crowd was asked to drop runs on in its queue until it ends, and its place in
+// the queue is freed a few updates later. The queue gives a search 4096 nodes at 100 an update, so
+// one ends within 41 updates.
+constexpr int kDroppedSearchUpdates = 64;
 // The share of an agent's acceleration it plans to brake with before its stopping distance.
 constexpr float kBrakingShare = 0.75f;
 
@@ -197,6 +208,8 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMeshData> mesh)
         agent->resting_ = false;
     }
     crowd_.reset();
+    // What they hold belongs to the old mesh.
+    corridorCorners_.clear();
     mesh_ = std::move(mesh);
     meshScene_ = nullptr;
     meshFromCache_ = false;
@@ -209,6 +222,7 @@ void NavigationSystem::RecreateCrowd(int capacity)
     const std::unique_ptr<dtCrowd, CrowdDeleter> previous = std::move(crowd_);
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = capacity;
+    corridorCorners_.resize(static_cast<std::size_t>(capacity));
     if (!crowd_ || !crowd_->init(capacity, NavMeshAgent::kMaxRadius, &mesh_->detourMesh())) {
         Log::Error("Navigation: out of memory for a crowd of {} agents", capacity);
         crowd_.reset();
@@ -245,6 +259,8 @@ void NavigationSystem::RecreateCrowd(int capacity)
 void NavigationSystem::MoveOver(NavMeshAgent& agent, const dtCrowdAgent& was)
 {
     agent.crowdIndex_ = crowd_->addAgent(was.npos, &was.params);
+    // The new crowd gathers the walls anew.
+    agent.deferredBoundary_ = {};
     if (agent.crowdIndex_ < 0) {
         agent.resting_ = false;
         agent.link_ = {};
@@ -312,6 +328,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
     agent.crowdIndex_ = index;
     agent.resting_ = false;
     agent.link_ = {};
+    agent.deferredBoundary_ = {};
     agent.nextPosition_ = nearest + glm::vec3(0.0f, agent.baseOffset, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
     agent.desiredVelocity_ = glm::vec3(0.0f);
@@ -322,10 +339,14 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position)
 
 void NavigationSystem::Unplace(NavMeshAgent& agent)
 {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        NoteDroppedSearch(agent);
+        crowd_->removeAgent(agent.crowdIndex_);
+    }
     agent.crowdIndex_ = -1;
     agent.resting_ = false;
     agent.link_ = {};
+    agent.deferredBoundary_ = {};
 }
 
 bool NavigationSystem::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
@@ -353,13 +374,21 @@ void NavigationSystem::RequestTarget(NavMeshAgent& agent)
                                              NavMesh::AllAreas);
     if (ref == 0) return;
     Wake(agent);
+    NoteDroppedSearch(agent);
     crowd_->requestMoveTarget(agent.crowdIndex_, ref, &nearest.x);
+}
+
+void NavigationSystem::NoteDroppedSearch(const NavMeshAgent& agent)
+{
+    if (crowd_->getAgent(agent.crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        droppedSearchUpdates_ = kDroppedSearchUpdates;
 }
 
 void NavigationSystem::Halt(NavMeshAgent& agent)
 {
     if (agent.crowdIndex_ < 0) return;
     const float zero[3] = {0.0f, 0.0f, 0.0f};
+    NoteDroppedSearch(agent);
     crowd_->requestMoveVelocity(agent.crowdIndex_, zero);
 }
 
@@ -450,18 +479,21 @@ void NavigationSystem::AnimateStep(float deltaTime, float)
         const bool clearOfStop = Steer(*agent, deltaTime);
         TryEnterLink(*agent, deltaTime);
         if (MayCoast(*agent, clearOfStop, deltaTime)) {
-            agent->coasting_ = true;
+            agent->ownStep_ = NavMeshAgent::OwnStep::Coast;
             crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
         }
     }
     WakeAgentsWithinReach(deltaTime);
-    crowd_->update(deltaTime, nullptr);
+    SplitOffLoneAgents(deltaTime);
+    if (CrowdHasWork()) crowd_->update(deltaTime, nullptr);
+    if (droppedSearchUpdates_ > 0) --droppedSearchUpdates_;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (agent->link_.active) {
             CrossLink(*agent, deltaTime);
         } else {
-            if (agent->coasting_) Coast(*agent, deltaTime);
+            if (agent->ownStep_ == NavMeshAgent::OwnStep::Coast) Coast(*agent, deltaTime);
+            else if (agent->ownStep_ == NavMeshAgent::OwnStep::Alone) WalkAlone(*agent, deltaTime);
             CheckArrival(*agent);
             Settle(*agent);
         }
@@ -500,6 +532,20 @@ void NavigationSystem::WakeAgentsWithinReach(float deltaTime)
     }
 }
 
+bool NavigationSystem::CrowdHasWork() const
+{
+    for (const Reach& reach : reaches_) {
+        const dtCrowdAgent& crowdAgent = *reach.crowdAgent;
+        if (crowdAgent.state == DT_CROWDAGENT_STATE_WALKING ||
+            (crowdAgent.state == DT_CROWDAGENT_STATE_OFFMESH && !reach.agent->link_.active) ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            crowdAgent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            return true;
+    }
+    return droppedSearchUpdates_ > 0;
+}
+
 void NavigationSystem::Wake(NavMeshAgent& agent)
 {
     if (!agent.resting_) return;
@@ -528,13 +574,167 @@ bool NavigationSystem::MayCoast(const NavMeshAgent& agent, bool clearOfStop, flo
 // The agent moves on at its velocity, held on the mesh along its corridor as the crowd would.
 void NavigationSystem::Coast(NavMeshAgent& agent, float deltaTime)
 {
-    agent.coasting_ = false;
+    agent.ownStep_ = NavMeshAgent::OwnStep::None;
     dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
     crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
     float target[3];
     dtVmad(target, crowdAgent->npos, crowdAgent->vel, deltaTime);
     if (crowdAgent->corridor.movePosition(target, &mesh_->query(), crowd_->getFilter(0)))
         dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
+}
+
+// Whether the crowd's update this frame would do for the agent just what WalkAlone does: it walks
+// to its target with no link ahead, or at the velocity asked for, with nothing to avoid; no new
+// path or shorter way is due; and it is beyond the neighbour range of every other agent as they
+// are beyond its own, so that neither is avoided, kept apart from or pushed by the other.
+bool NavigationSystem::MayWalkAlone(const Reach& reach, float deltaTime) const
+{
+    const NavMeshAgent& agent = *reach.agent;
+    const dtCrowdAgent& crowdAgent = *reach.crowdAgent;
+    if (agent.resting_ || agent.link_.active || agent.ownStep_ != NavMeshAgent::OwnStep::None ||
+        crowdAgent.state != DT_CROWDAGENT_STATE_WALKING ||
+        (crowdAgent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ||
+        (mesh_->hasLinks() && CorridorCrossesLink(crowdAgent.corridor, mesh_->detourMesh())))
+        return false;
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        const dtPathCorridor& corridor = crowdAgent.corridor;
+        if (crowdAgent.targetReplanTime + deltaTime > kCrowdReplanDelay &&
+            corridor.getPathCount() < kCrowdReplanLookahead && corridor.getLastPoly() != crowdAgent.targetRef)
+            return false;
+        if (crowdAgent.topologyOptTime + deltaTime >= kCrowdTopologyInterval) return false;
+    } else if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
+        return false;
+    }
+    return FarFromOthers(reach);
+}
+
+bool NavigationSystem::FarFromOthers(const Reach& reach) const
+{
+    for (const Reach& other : reaches_) {
+        if (&other == &reach) continue;
+        const float range =
+            std::max(reach.crowdAgent->params.collisionQueryRange, other.crowdAgent->params.collisionQueryRange);
+        if (dtVdist2DSqr(reach.crowdAgent->npos, other.crowdAgent->npos) <= range * range) return false;
+    }
+    return true;
+}
+
+void NavigationSystem::SplitOffLoneAgents(float deltaTime)
+{
+    for (const Reach& reach : reaches_) {
+        NavMeshAgent& agent = *reach.agent;
+        dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+        if (MayWalkAlone(reach, deltaTime)) {
+            agent.ownStep_ = NavMeshAgent::OwnStep::Alone;
+            crowdAgent.state = DT_CROWDAGENT_STATE_INVALID;
+        } else if (crowdAgent.state == DT_CROWDAGENT_STATE_WALKING && agent.deferredBoundary_.due) {
+            // The crowd looks at the walls of every agent it walks.
+            const NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
+            crowdAgent.boundary.update(static_cast<dtPolyRef>(deferred.poly), &deferred.center.x, deferred.range,
+                                       &mesh_->query(), crowd_->getFilter(crowdAgent.params.queryFilterType));
+            agent.deferredBoundary_ = {};
+        }
+    }
+}
+
+// The crowd's update of one walking agent with no neighbours, step by step and with the same
+// arithmetic, so that the agent goes exactly where the crowd would have put it. Left out: the
+// checks that the agent's polygons, its path and its boundary's polygons are still on the mesh,
+// which a mesh that never changes always passes, and most of what costs the crowd per agent.
+void NavigationSystem::WalkAlone(NavMeshAgent& agent, float deltaTime)
+{
+    agent.ownStep_ = NavMeshAgent::OwnStep::None;
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    const dtCrowdAgentParams& params = crowdAgent.params;
+    const dtQueryFilter* filter = crowd_->getFilter(params.queryFilterType);
+    dtNavMeshQuery* query = &mesh_->query();
+    const bool toTarget = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID;
+    crowdAgent.state = DT_CROWDAGENT_STATE_WALKING;
+    crowdAgent.targetReplanTime += deltaTime;
+    if (toTarget) crowdAgent.topologyOptTime += deltaTime;
+
+    // The walls around the agent matter only to avoidance, which an agent with nobody near does
+    // without: they are gathered once the crowd walks it again.
+    NavMeshAgent::DeferredBoundary& deferred = agent.deferredBoundary_;
+    const float* boundaryCenter = deferred.due ? &deferred.center.x : crowdAgent.boundary.getCenter();
+    const float boundaryMove = params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(crowdAgent.npos, boundaryCenter) > dtSqr(boundaryMove))
+        deferred = {true, crowdAgent.corridor.getFirstPoly(), ToVec(crowdAgent.npos), params.collisionQueryRange};
+    crowdAgent.nneis = 0;
+
+    float desired[3] = {0.0f, 0.0f, 0.0f};
+    if (toTarget) {
+        FollowCorners(agent, crowdAgent, desired);
+    } else {
+        dtVcopy(desired, crowdAgent.targetPos);
+        crowdAgent.desiredSpeed = dtVlen(crowdAgent.targetPos);
+    }
+    dtVcopy(crowdAgent.dvel, desired);
+    dtVcopy(crowdAgent.nvel, crowdAgent.dvel);
+
+    // The velocity follows the wanted one within the acceleration.
+    const float maxChange = params.maxAcceleration * deltaTime;
+    float change[3];
+    dtVsub(change, crowdAgent.nvel, crowdAgent.vel);
+    const float changeLength = dtVlen(change);
+    if (changeLength > maxChange) dtVscale(change, change, maxChange / changeLength);
+    dtVadd(crowdAgent.vel, crowdAgent.vel, change);
+    if (dtVlen(crowdAgent.vel) > 0.0001f) dtVmad(crowdAgent.npos, crowdAgent.npos, crowdAgent.vel, deltaTime);
+    else dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.disp, 0.0f, 0.0f, 0.0f);
+
+    crowdAgent.corridor.movePosition(crowdAgent.npos, query, filter);
+    dtVcopy(crowdAgent.npos, crowdAgent.corridor.getPos());
+    // Without a target the corridor is just the polygon the agent stands on.
+    if (!toTarget) {
+        crowdAgent.corridor.reset(crowdAgent.corridor.getFirstPoly(), crowdAgent.npos);
+        crowdAgent.partial = false;
+    }
+}
+
+// The corners ahead, a shortcut looked for every few frames, and the wanted velocity towards the
+// next corner, turning early towards the one after it and slowing down within two radii of the
+// path's end.
+void NavigationSystem::FollowCorners(const NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float* desired)
+{
+    const dtCrowdAgentParams& params = crowdAgent.params;
+    const dtQueryFilter* filter = crowd_->getFilter(params.queryFilterType);
+    dtNavMeshQuery* query = &mesh_->query();
+    crowdAgent.ncorners = corridorCorners_[static_cast<std::size_t>(agent.crowdIndex_)].Find(
+        crowdAgent.corridor, mesh_->detourMesh(), *query, crowdAgent.cornerVerts, crowdAgent.cornerFlags,
+        crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
+    if (crowdAgent.ncorners < 0)
+        crowdAgent.ncorners = crowdAgent.corridor.findCorners(crowdAgent.cornerVerts, crowdAgent.cornerFlags,
+                                                              crowdAgent.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, query,
+                                                              filter);
+    if ((params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && crowdAgent.ncorners > 0)
+        crowdAgent.corridor.optimizePathVisibility(&crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3],
+                                                   params.pathOptimizationRange, query, filter);
+
+    float speedScale = 1.0f;
+    if (crowdAgent.ncorners > 0) {
+        const float* next = &crowdAgent.cornerVerts[0];
+        const float* afterNext = &crowdAgent.cornerVerts[std::min(1, crowdAgent.ncorners - 1) * 3];
+        float toNext[3];
+        float toAfterNext[3];
+        dtVsub(toNext, next, crowdAgent.npos);
+        dtVsub(toAfterNext, afterNext, crowdAgent.npos);
+        toNext[1] = 0.0f;
+        toAfterNext[1] = 0.0f;
+        const float nextDistance = dtVlen(toNext);
+        const float afterNextDistance = dtVlen(toAfterNext);
+        if (afterNextDistance > 0.001f) dtVscale(toAfterNext, toAfterNext, 1.0f / afterNextDistance);
+        desired[0] = toNext[0] - toAfterNext[0] * nextDistance * 0.5f;
+        desired[2] = toNext[2] - toAfterNext[2] * nextDistance * 0.5f;
+        dtVnormalize(desired);
+        const float slowDownRadius = params.radius * 2.0f;
+        const int last = crowdAgent.ncorners - 1;
+        if (crowdAgent.cornerFlags[last] & DT_STRAIGHTPATH_END)
+            speedScale = dtMin(dtVdist2D(crowdAgent.npos, &crowdAgent.cornerVerts[last * 3]), slowDownRadius) /
+                         slowDownRadius;
+    }
+    crowdAgent.desiredSpeed = params.maxSpeed;
+    dtVscale(desired, desired, crowdAgent.desiredSpeed * speedScale);
 }
 
 // An agent asked to stand still that has come to a stop stays where the crowd left it until it is

@@ -15,6 +15,7 @@ struct dtCrowdAgent;
 
 namespace engine {
 
+class CorridorCorners;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -70,6 +71,8 @@ private:
     bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
     void RequestTarget(NavMeshAgent& agent);
     void Halt(NavMeshAgent& agent);
+    // Before the crowd drops an agent's path search, still running in its queue.
+    void NoteDroppedSearch(const NavMeshAgent& agent);
     void SetVelocity(NavMeshAgent& agent, const glm::vec3& velocity);
     void FinishLink(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
@@ -83,6 +86,9 @@ private:
     // Resting agents that another agent could touch this frame rejoin the crowd's work, since
     // the crowd pushes touching agents apart.
     void WakeAgentsWithinReach(float deltaTime);
+    // Whether the crowd's update would change anything: someone walks in it or crosses a link on
+    // its own, a path is asked for or being found, or a dropped search may still be running.
+    bool CrowdHasWork() const;
     void Wake(NavMeshAgent& agent);
     void Settle(NavMeshAgent& agent);
     // Other agents the crowd would count as neighbours of this one, up to the crowd's limit.
@@ -90,6 +96,13 @@ private:
     bool Steer(NavMeshAgent& agent, float deltaTime);
     bool MayCoast(const NavMeshAgent& agent, bool clearOfStop, float deltaTime) const;
     void Coast(NavMeshAgent& agent, float deltaTime);
+    // Agents the crowd would update this frame with nobody near step on their own after it; the
+    // others get the walls around them the crowd would have gathered meanwhile.
+    void SplitOffLoneAgents(float deltaTime);
+    bool MayWalkAlone(const Reach& reach, float deltaTime) const;
+    bool FarFromOthers(const Reach& reach) const;
+    void WalkAlone(NavMeshAgent& agent, float deltaTime);
+    void FollowCorners(const NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float* desired);
     void TryEnterLink(NavMeshAgent& agent, float deltaTime);
     void CrossLink(NavMeshAgent& agent, float deltaTime);
     void CheckArrival(NavMeshAgent& agent);
@@ -102,8 +115,12 @@ private:
     // Grows by doubling when full; a match seldom has more agents on the move at once.
     int crowdCapacity_ = 16;
     std::uint32_t steps_ = 0;
+    // Crowd updates to come that must run for the sake of a dropped path search.
+    int droppedSearchUpdates_ = 0;
     std::vector<NavMeshAgent*> agents_;
     std::vector<Reach> reaches_;
+    // By crowd index: the corners of agents walking alone.
+    std::vector<CorridorCorners> corridorCorners_;
     Scene* meshScene_ = nullptr;
     bool meshFromCache_ = false;
 };
