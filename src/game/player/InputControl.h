@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+#include "engine/input/TouchInput.h"
 
 namespace engine {
 class RectTransform;
@@ -108,8 +109,25 @@ public:
     static void Describe(engine::FieldList<InputControl> fields);
 
 private:
+    using Button = const engine::TouchInput::ButtonState*;
+    // The buttons read every frame, each found by its name once, when the component is enabled.
+    struct Buttons {
+        Button fire = nullptr;
+        Button fireLeft = nullptr;
+        Button zoom = nullptr;
+        Button crouch = nullptr;
+        Button reload = nullptr;
+        Button jump = nullptr;
+        Button bulletTime = nullptr;
+        Button left = nullptr;
+        Button right = nullptr;
+        Button forward = nullptr;
+        Button back = nullptr;
+    };
+
     void UpdateRunStart();
 
+    Buttons buttons_;
     bool subscribed_ = false;
 };
 
