@@ -67,6 +67,8 @@ void ParticleSystem::Emit(int count)
 void ParticleSystem::Simulate(float deltaTime)
 {
     if (paused_ || !(deltaTime > 0.0f)) return;
+    // Most effects in a scene wait, played out, for their next play: nothing of them moves.
+    if (!playing_ && particles_.empty()) return;
 
     Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local && main.gravityModifier != 0.0f)
