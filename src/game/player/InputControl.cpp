@@ -84,7 +84,7 @@ void InputControl::OnSensitivityValueChanged(float value)
 void InputControl::Update()
 {
     using engine::TouchInput;
-    const FPSPlayer* player = gameObject().GetComponent<FPSPlayer>();
+    const FPSPlayer* player = Player();
     if (!player || player->restarting) {
         fireHold = false;
         return;
@@ -114,6 +114,18 @@ void InputControl::Update()
     ScaleContent();
 }
 
+const FPSPlayer* InputControl::Player()
+{
+    if (!player_) player_ = gameObject().GetComponent<FPSPlayer>();
+    return player_.get();
+}
+
+const Ironsights* InputControl::Sights()
+{
+    if (!ironsights_) ironsights_ = gameObject().GetComponent<Ironsights>();
+    return ironsights_.get();
+}
+
 void InputControl::UpdateRunStart()
 {
     if (!sprintHold || moveY <= 0.0f) {
@@ -132,8 +144,8 @@ void InputControl::UpdateRunStart()
 void InputControl::ScaleContent()
 {
     if (!RootContent) return;
-    const FPSPlayer* player = gameObject().GetComponent<FPSPlayer>();
-    const Ironsights* ironsights = gameObject().GetComponent<Ironsights>();
+    const FPSPlayer* player = Player();
+    const Ironsights* ironsights = Sights();
     const WeaponBehavior* weapon = ironsights ? ironsights->HeldWeapon() : nullptr;
     engine::RectTransform& root = *RootContent;
     if (player && player->zoomed && weapon && !weapon->showZoomedCrosshair) {

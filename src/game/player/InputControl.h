@@ -12,6 +12,9 @@ class RectTransform;
 
 namespace game {
 
+class FPSPlayer;
+class Ironsights;
+
 // The player's touch input turned into the flags and axes the weapon and the movement read each
 // frame. Only the inputs the touch layout drives are read; the rest keep their default false.
 class InputControl : public engine::Behaviour {
@@ -126,8 +129,13 @@ private:
     };
 
     void UpdateRunStart();
+    // The player's record and sights on this object, looked up again only once gone.
+    const FPSPlayer* Player();
+    const Ironsights* Sights();
 
     Buttons buttons_;
+    engine::Ref<FPSPlayer> player_;
+    engine::Ref<Ironsights> ironsights_;
     bool subscribed_ = false;
 };
 
