@@ -27,7 +27,8 @@ void RotateToAimGunScript::OnDisable()
 
 bool RotateToAimGunScript::StartsAsHeld(float dt) const
 {
-    // The gun is looked at last: a body that turned has moved it, and it is read again anyway.
+    // The gun is asked last: once the body has moved, asking it would work its world values out
+    // once more than the turn itself needs.
     const TurnStart& held = *heldStart_;
     return held.target == lookTarget.get() && held.targetChange == lookTarget->changeCount() &&
            held.bodyChange == transform().changeCount() && held.bodyStep == bodyTurnSpeed * dt &&
@@ -47,7 +48,7 @@ void RotateToAimGunScript::LateUpdate()
     const float dt = engine::Time::deltaTime();
     if (heldStart_ && StartsAsHeld(dt)) return;
     const glm::quat body = transform().localRotation();
-    const glm::quat gun = gunTransform ? glm::quat(gunTransform->localRotation()) : glm::quat();
+    const glm::quat gun = glm::quat(gunTransform ? gunTransform->localRotation() : engine::Quaternion::identity);
     Turn(aim, dt);
     const bool held = glm::quat(transform().localRotation()) == body &&
                       (!gunTransform || glm::quat(gunTransform->localRotation()) == gun);

@@ -45,7 +45,6 @@ private:
         std::uint64_t gunChange;
         float bodyStep;
         float gunStep;
-        bool operator==(const TurnStart&) const = default;
     };
     bool StartsAsHeld(float dt) const;
     void Turn(const glm::vec3& aim, float dt);
