@@ -68,20 +68,22 @@ Vector2 TouchInput::GetPadDelta(std::string_view name)
 bool TouchInput::GetButton(std::string_view name)
 {
     const Button* button = Lookup(Get().buttons_, name);
-    return button && button->held;
+    return button && button->read.held;
 }
 
 bool TouchInput::GetButtonDown(std::string_view name)
 {
     const Button* button = Lookup(Get().buttons_, name);
-    return button && button->down;
+    return button && button->read.down;
 }
 
 bool TouchInput::GetButtonUp(std::string_view name)
 {
     const Button* button = Lookup(Get().buttons_, name);
-    return button && button->up;
+    return button && button->read.up;
 }
+
+const TouchInput::ButtonState& TouchInput::WatchButton(std::string_view name) { return Slot(Get().buttons_, name).read; }
 
 void TouchInput::SetDeadZone(std::string_view joystick, float deadZone)
 {
@@ -124,12 +126,13 @@ void TouchInput::SampleInput()
         pad.pending = Vector2::zero;
     }
     for (auto& [name, button] : buttons_) {
-        button.down = button.up = false;
+        ButtonState& read = button.read;
+        read.down = read.up = false;
         if (button.changes.empty()) continue;
-        button.held = button.changes.front();
+        read.held = button.changes.front();
         button.changes.pop_front();
-        button.down = button.held;
-        button.up = !button.held;
+        read.down = read.held;
+        read.up = !read.held;
     }
 }
 

@@ -47,6 +47,17 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
 
+    // What one button reads in the current frame.
+    struct ButtonState {
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+    // The button `name` as it reads frame by frame, for a reader that polls the same buttons every
+    // frame and would otherwise look each name up each time. The reference stays valid, and up to
+    // date, for as long as this input model lives; a name never fed reads as released.
+    static const ButtonState& WatchButton(std::string_view name);
+
     // The fraction of a joystick's travel (0 to 0.99) that reads as centred; from the next frame.
     static void SetDeadZone(std::string_view joystick, float deadZone);
     static float GetDeadZone(std::string_view joystick);
@@ -78,9 +89,7 @@ private:
     struct Button {
         bool fedHeld = false;
         std::deque<bool> changes; // states fed and not yet taken in
-        bool held = false;
-        bool down = false;
-        bool up = false;
+        ButtonState read;
     };
 
     template <class Entry>

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/data/FieldCodec.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,20 +68,29 @@ void ParticleSystem::Emit(int count)
 void ParticleSystem::Simulate(float deltaTime)
 {
     if (paused_ || !(deltaTime > 0.0f)) return;
+    // Most effects in a scene wait, played out, for their next play: nothing of them moves.
+    if (!playing_ && particles_.empty()) return;
 
-    Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
-    if (main.simulationSpace == ParticleSystemSimulationSpace::Local && main.gravityModifier != 0.0f)
-        gravity = transform().InverseTransformDirection(gravity);
-    const glm::vec3 gain = gravity * deltaTime;
+    // Where nothing is drawn, what the particles look like and where they are is seen by no one.
+    const bool seen = !Application::isBatchMode;
+    glm::vec3 gain(0.0f);
+    if (seen) {
+        Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
+        if (main.simulationSpace == ParticleSystemSimulationSpace::Local && main.gravityModifier != 0.0f)
+            gravity = transform().InverseTransformDirection(gravity);
+        gain = gravity * deltaTime;
+    }
     // One pass that ages, moves and packs the survivors, keeping them in order of birth.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         Particle& particle = particles_[i];
         particle.remainingLifetime -= deltaTime;
         if (particle.remainingLifetime <= 0.0f) continue;
-        particle.velocity += gain;
-        particle.position += particle.velocity * deltaTime;
-        ApplyOverLifetime(particle);
+        if (seen) {
+            particle.velocity += gain;
+            particle.position += particle.velocity * deltaTime;
+            ApplyOverLifetime(particle);
+        }
         if (kept != i) particles_[kept] = particle;
         ++kept;
     }

@@ -23,6 +23,8 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 // under gravity scaled by gravityModifier, and take their colour and size over their life from
 // the over-lifetime modules. Particles alive after Stop go on to the end of their lives; Pause
 // freezes everything until the next Play. A system that is not active and enabled stands still.
+// In batch mode, where nothing is drawn, particles only age: they are born (drawing the same
+// random numbers), live and die as always, but neither move nor change their look.
 class ParticleSystem : public Behaviour {
 public:
     static constexpr float kGravity = -9.81f; // metres per second squared, along world -Y

@@ -7,7 +7,7 @@
 #include "game/agents/CoverNodeScript.h"
 #include "game/enemies/ControllerScript.h"
 
-#include <limits>
+#include <algorithm>
 #include <vector>
 
 namespace game {
@@ -32,7 +32,11 @@ CoverNodeScript* CoverFinderScript::FindCover(const BaseScript& brain, const glm
     if (!controller) return nullptr;
     const glm::vec3 here = brain.transform().position();
     const float enemyDist = SquaredDistance(here, enemyPos);
-    std::vector<CoverNodeScript*> fitting;
+    struct Candidate {
+        CoverNodeScript* node;
+        float fromMe;
+    };
+    std::vector<Candidate> fitting;
     for (const engine::Ref<CoverNodeScript>& ref : controller->coverNodeScripts) {
         CoverNodeScript* node = ref.get();
         if (!node || !node->gameObject().activeInHierarchy() || node->coverNodeGroup != coverNodeGroup) continue;
@@ -51,22 +55,22 @@ CoverNodeScript* CoverFinderScript::FindCover(const BaseScript& brain, const glm
         if (currentCoverSeekMethod == CoverSeekMethods::AdvanceTowardsTarget &&
             fromEnemy > enemyDist - minDistToAdvance * minDistToAdvance)
             continue;
-        if (!node->HidesFrom(enemyAimPoint, brain.layerMask)) continue;
-        fitting.push_back(node);
+        fitting.push_back({node, fromMe});
     }
-    if (fitting.empty()) return nullptr;
-    if (currentCoverSeekMethod == CoverSeekMethods::RandomCover)
-        return fitting[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(fitting.size())))];
-    CoverNodeScript* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (CoverNodeScript* node : fitting) {
-        const float d = SquaredDistance(node->transform().position(), here);
-        if (d < best) {
-            best = d;
-            nearest = node;
-        }
+    const auto hides = [&](const Candidate& candidate) {
+        return candidate.node->HidesFrom(enemyAimPoint, brain.layerMask);
+    };
+    if (currentCoverSeekMethod == CoverSeekMethods::RandomCover) {
+        std::erase_if(fitting, [&](const Candidate& candidate) { return !hides(candidate); });
+        if (fitting.empty()) return nullptr;
+        return fitting[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(fitting.size())))].node;
     }
-    return nearest;
+    // The nearest spot that hides, the first listed of equally near ones: looked for nearest first,
+    // so that the sight lines, which cost the most, are cast only until one hides.
+    std::stable_sort(fitting.begin(), fitting.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.fromMe < b.fromMe; });
+    const auto nearest = std::find_if(fitting.begin(), fitting.end(), hides);
+    return nearest != fitting.end() ? nearest->node : nullptr;
 }
 
 void CoverFinderScript::Describe(engine::FieldList<CoverFinderScript> fields)

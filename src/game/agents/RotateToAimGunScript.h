@@ -4,6 +4,11 @@
 #include "engine/core/Ref.h"
 #include "engine/data/FieldListFwd.h"
 
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+
 namespace engine {
 class NavMeshAgent;
 class Transform;
@@ -30,7 +35,24 @@ public:
     static void Describe(engine::FieldList<RotateToAimGunScript> fields);
 
 private:
+    // What a turn is worked out from: the transforms it reads, by the stamps of their last
+    // change, and how far each part may turn.
+    struct TurnStart {
+        const engine::Transform* target;
+        std::uint64_t targetChange;
+        std::uint64_t bodyChange;
+        const engine::Transform* gun;
+        std::uint64_t gunChange;
+        float bodyStep;
+        float gunStep;
+    };
+    bool StartsAsHeld(float dt) const;
+    void Turn(const glm::vec3& aim, float dt);
+
     engine::Ref<engine::NavMeshAgent> agent_;
+    // The start of the last turn when that turn changed nothing: the same start again would
+    // change nothing again (an aim held on a still target, most frames of a fire fight).
+    std::optional<TurnStart> heldStart_;
 };
 
 } // namespace game

@@ -64,10 +64,11 @@ WeaponBehavior* UICrossHair::CurrentWeapon() const
     return PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get() : nullptr;
 }
 
-bool UICrossHair::IsTarget(const engine::GameObject& part) const
+bool UICrossHair::IsTarget(const engine::GameObject& part)
 {
-    const TargetScript* own = player ? player->GetComponent<TargetScript>() : nullptr;
-    return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, own);
+    // Asked several times a frame; the player's record is looked up again only once it is gone.
+    if (!playersTarget_ && player) playersTarget_ = player->GetComponent<TargetScript>();
+    return FighterQuery::IsAlive(part) && !FighterQuery::IsPlayersTeamMate(part, playersTarget_.get());
 }
 
 void UICrossHair::Update()

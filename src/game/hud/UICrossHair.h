@@ -18,6 +18,7 @@ class FPSPlayer;
 class InputControl;
 class PlayerWeapons;
 class SmoothMouseLook;
+class TargetScript;
 class WeaponBehavior;
 
 // Aiming help on a touch screen: finds a living enemy under or near the centre of the view,
@@ -66,10 +67,11 @@ public:
 private:
     WeaponBehavior* CurrentWeapon() const;
     // A living enemy body part that is not on the player's side.
-    bool IsTarget(const engine::GameObject& part) const;
+    bool IsTarget(const engine::GameObject& part);
     // The first hit of the sight ray along the view, as far as `range`.
     bool CastSight(const glm::vec3& origin, const glm::vec3& view, float range, engine::RaycastHit& hit);
     bool subscribed_ = false;
+    engine::Ref<TargetScript> playersTarget_;
     // How far the last sight ray went to its hit; below 0 when it hit nothing.
     float lastSightDistance_ = -1.0f;
 };

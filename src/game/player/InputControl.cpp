@@ -20,10 +20,10 @@ namespace game {
 
 namespace {
 
-float ButtonAxis(const char* negative, const char* positive)
+float ButtonAxis(const engine::TouchInput::ButtonState& negative, const engine::TouchInput::ButtonState& positive)
 {
-    const bool low = engine::TouchInput::GetButton(negative);
-    const bool high = engine::TouchInput::GetButton(positive);
+    const bool low = negative.held;
+    const bool high = positive.held;
     if (low == high) return 0.0f;
     return high ? 1.0f : -1.0f;
 }
@@ -46,6 +46,18 @@ void InputControl::OnEnable()
     }
     // The stick is read raw; this component applies its own dead zone.
     engine::TouchInput::SetDeadZone(kMoveJoystick, 0.0f);
+    const auto watch = [](const char* name) { return &engine::TouchInput::WatchButton(name); };
+    buttons_ = {.fire = watch(kFireButton),
+                .fireLeft = watch(kFireLeftButton),
+                .zoom = watch(kZoomButton),
+                .crouch = watch(kCrouchButton),
+                .reload = watch(kReloadButton),
+                .jump = watch(kJumpButton),
+                .bulletTime = watch(kBulletTimeButton),
+                .left = watch(kLeftButton),
+                .right = watch(kRightButton),
+                .forward = watch(kForwardButton),
+                .back = watch(kBackButton)};
     EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
         EventStringEnum::OnSensitivityValueChanged, this, &InputControl::OnSensitivityValueChanged);
     subscribed_ = true;
@@ -72,13 +84,13 @@ void InputControl::OnSensitivityValueChanged(float value)
 void InputControl::Update()
 {
     using engine::TouchInput;
-    const FPSPlayer* player = gameObject().GetComponent<FPSPlayer>();
+    const FPSPlayer* player = Player();
     if (!player || player->restarting) {
         fireHold = false;
         return;
     }
-    moveXButton = ButtonAxis(kLeftButton, kRightButton);
-    moveYButton = ButtonAxis(kBackButton, kForwardButton);
+    moveXButton = ButtonAxis(*buttons_.left, *buttons_.right);
+    moveYButton = ButtonAxis(*buttons_.back, *buttons_.forward);
 
     moveInput = ApplyDeadzone(TouchInput::GetJoystick(kMoveJoystick), deadzone);
     lookInput = ApplyDeadzone(TouchInput::GetPadDelta(kRotatePad), deadzone);
@@ -88,18 +100,30 @@ void InputControl::Update()
     lookX = lookInput.x * lookFactor;
     lookY = lookInput.y * lookFactor;
 
-    fireHold = TouchInput::GetButton(kFireButton) || TouchInput::GetButton(kFireLeftButton) || autoShoot;
-    firePress = TouchInput::GetButtonDown(kFireButton);
-    fireUp = TouchInput::GetButtonUp(kFireButton);
-    zoomHold = TouchInput::GetButton(kZoomButton);
-    zoomPress = TouchInput::GetButtonDown(kZoomButton);
-    crouchHold = TouchInput::GetButton(kCrouchButton);
-    reloadPress = TouchInput::GetButtonDown(kReloadButton);
-    jumpHold = TouchInput::GetButton(kJumpButton);
-    jumpPress = TouchInput::GetButtonDown(kJumpButton);
-    bulletTimePress = TouchInput::GetButtonDown(kBulletTimeButton);
+    fireHold = buttons_.fire->held || buttons_.fireLeft->held || autoShoot;
+    firePress = buttons_.fire->down;
+    fireUp = buttons_.fire->up;
+    zoomHold = buttons_.zoom->held;
+    zoomPress = buttons_.zoom->down;
+    crouchHold = buttons_.crouch->held;
+    reloadPress = buttons_.reload->down;
+    jumpHold = buttons_.jump->held;
+    jumpPress = buttons_.jump->down;
+    bulletTimePress = buttons_.bulletTime->down;
     UpdateRunStart();
     ScaleContent();
+}
+
+const FPSPlayer* InputControl::Player()
+{
+    if (!player_) player_ = gameObject().GetComponent<FPSPlayer>();
+    return player_.get();
+}
+
+const Ironsights* InputControl::Sights()
+{
+    if (!ironsights_) ironsights_ = gameObject().GetComponent<Ironsights>();
+    return ironsights_.get();
 }
 
 void InputControl::UpdateRunStart()
@@ -120,8 +144,8 @@ void InputControl::UpdateRunStart()
 void InputControl::ScaleContent()
 {
     if (!RootContent) return;
-    const FPSPlayer* player = gameObject().GetComponent<FPSPlayer>();
-    const Ironsights* ironsights = gameObject().GetComponent<Ironsights>();
+    const FPSPlayer* player = Player();
+    const Ironsights* ironsights = Sights();
     const WeaponBehavior* weapon = ironsights ? ironsights->HeldWeapon() : nullptr;
     engine::RectTransform& root = *RootContent;
     if (player && player->zoomed && weapon && !weapon->showZoomedCrosshair) {

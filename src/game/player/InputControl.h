@@ -4,12 +4,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/data/FieldListFwd.h"
+#include "engine/input/TouchInput.h"
 
 namespace engine {
 class RectTransform;
 }
 
 namespace game {
+
+class FPSPlayer;
+class Ironsights;
 
 // The player's touch input turned into the flags and axes the weapon and the movement read each
 // frame. Only the inputs the touch layout drives are read; the rest keep their default false.
@@ -108,8 +112,30 @@ public:
     static void Describe(engine::FieldList<InputControl> fields);
 
 private:
-    void UpdateRunStart();
+    using Button = const engine::TouchInput::ButtonState*;
+    // The buttons read every frame, each found by its name once, when the component is enabled.
+    struct Buttons {
+        Button fire = nullptr;
+        Button fireLeft = nullptr;
+        Button zoom = nullptr;
+        Button crouch = nullptr;
+        Button reload = nullptr;
+        Button jump = nullptr;
+        Button bulletTime = nullptr;
+        Button left = nullptr;
+        Button right = nullptr;
+        Button forward = nullptr;
+        Button back = nullptr;
+    };
 
+    void UpdateRunStart();
+    // The player's record and sights on this object, looked up again only once gone.
+    const FPSPlayer* Player();
+    const Ironsights* Sights();
+
+    Buttons buttons_;
+    engine::Ref<FPSPlayer> player_;
+    engine::Ref<Ironsights> ironsights_;
     bool subscribed_ = false;
 };
 

@@ -15,24 +15,31 @@ namespace engine {
 namespace {
 
 // The button's state as the game reads it: held, then D for pressed this frame, U for released.
+std::string Describe(bool held, bool down, bool up)
+{
+    std::string state = held ? "held" : "free";
+    if (down) state += " D";
+    if (up) state += " U";
+    return state;
+}
+
 std::string ReadFire()
 {
-    std::string state = TouchInput::GetButton("Fire") ? "held" : "free";
-    if (TouchInput::GetButtonDown("Fire")) state += " D";
-    if (TouchInput::GetButtonUp("Fire")) state += " U";
-    return state;
+    return Describe(TouchInput::GetButton("Fire"), TouchInput::GetButtonDown("Fire"), TouchInput::GetButtonUp("Fire"));
 }
 
 // Feeds during Update and records what it reads before and after, so a test sees what the game sees.
 class Player : public Behaviour {
 public:
     std::function<void(int frame)> feed;
-    std::vector<std::string> before, after;
+    const TouchInput::ButtonState* watched = nullptr;
+    std::vector<std::string> before, after, watchedReads;
     int frame = 0;
 
     void Update() override
     {
         before.push_back(ReadFire());
+        if (watched) watchedReads.push_back(Describe(watched->held, watched->down, watched->up));
         if (feed) feed(frame);
         after.push_back(ReadFire());
         ++frame;
@@ -62,6 +69,8 @@ TEST(TouchInputButtonTest, ChangesShowOnePerFrameFromTheNextFrameAndNoTapIsLost)
         SCOPED_TRACE(c.label);
         Runtime local;
         auto* player = GameObject::Create("Player")->AddComponent<Player>();
+        // Watched before the name is ever fed.
+        player->watched = &TouchInput::WatchButton("Fire");
         player->feed = [&c](int frame) {
             if (frame < static_cast<int>(c.feeds.size()))
                 for (bool held : c.feeds[static_cast<std::size_t>(frame)]) InputFeed::SetButton("Fire", held);
@@ -70,6 +79,7 @@ TEST(TouchInputButtonTest, ChangesShowOnePerFrameFromTheNextFrameAndNoTapIsLost)
         const std::vector<std::string> reads(player->before.begin() + 1, player->before.end());
         EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(player->before, player->after) << "reads within a frame never change";
+        EXPECT_EQ(player->watchedReads, player->before) << "a watched button reads as the name does";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -177,6 +178,46 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles)
     EXPECT_GT(first.size(), 40u);
     EXPECT_EQ(run(42), first);
     EXPECT_NE(run(43), first);
+}
+
+TEST_F(ParticleSystemTest, InBatchModeParticlesLiveAndDieAsWhenDrawnButStandWhereTheyWereBorn)
+{
+    struct Run {
+        std::vector<Particle> particles;
+        float nextRandom = 0.0f;
+    };
+    const auto run = [&](bool batch) {
+        Application::isBatchMode = batch;
+        Random::InitState(5);
+        ParticleSystem& system = MakeSystem();
+        system.main.gravityModifier = 1.0f;
+        system.main.startLifetime = 0.3f;
+        system.main.startSpeed = 2.0f;
+        system.shape.shapeType = ParticleSystemShapeType::Sphere;
+        system.emission.rateOverTime = 50.0f;
+        system.emission.bursts = {{0.1f, 10, 1, 0.01f}};
+        runtime.RunFrames(40);
+        Run result;
+        system.GetParticles(result.particles);
+        result.nextRandom = Random::value();
+        Object::DestroyImmediate(&system.gameObject());
+        Application::isBatchMode = false;
+        return result;
+    };
+    const Run drawn = run(false);
+    const Run batch = run(true);
+    ASSERT_GT(drawn.particles.size(), 5u);
+    ASSERT_EQ(batch.particles.size(), drawn.particles.size());
+    EXPECT_EQ(batch.nextRandom, drawn.nextRandom) << "births draw the same random numbers";
+    int moved = 0;
+    for (std::size_t i = 0; i < drawn.particles.size(); ++i) {
+        const Particle& seen = drawn.particles[i];
+        const Particle& unseen = batch.particles[i];
+        EXPECT_EQ(unseen.remainingLifetime, seen.remainingLifetime) << i;
+        EXPECT_EQ(unseen.startLifetime, seen.startLifetime) << i;
+        if (unseen.position != seen.position) ++moved;
+    }
+    EXPECT_GT(moved, 0) << "drawn particles fly on; unseen ones are not moved";
 }
 
 TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesInTheSystemsSpace)

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -67,6 +68,15 @@ TEST_F(RotateToAimGunScriptTest, TheBodyAndGunTurnToTheMarkAndTheBodyStaysUntouc
     RunASecond();
     EXPECT_NE(soldier->transform().changeCount(), settled);
     EXPECT_LT(BodyAimError(), 1e-3f);
+    EXPECT_LT(GunAimError(), 1e-3f);
+
+    // So is a still mark once something else has turned the body or the gun away from it.
+    runtime.Tick();
+    soldier->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunASecond();
+    EXPECT_LT(BodyAimError(), 1e-3f);
+    aim->gunTransform->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    RunASecond();
     EXPECT_LT(GunAimError(), 1e-3f);
 }
 
