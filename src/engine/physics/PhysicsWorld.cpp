@@ -7,6 +7,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactAlgorithms.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SegmentGeometry.h"
@@ -634,7 +635,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       contactAlgorithms_(std::make_unique<ContactAlgorithms>(*dispatcher_, *configuration_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<ContactSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<LayerFilter>(*this))
 {
