@@ -145,6 +145,13 @@ float RollingResistance(const ColliderEntry& entry)
     return kCapsuleRollingResistance * static_cast<const btCapsuleShape&>(*entry.shape).getRadius();
 }
 
+// Whether a contact can turn the object: a dynamic body with some rotation left free.
+bool ContactsTurn(const btCollisionObject* object)
+{
+    const btRigidBody* body = btRigidBody::upcast(object);
+    return body && body->getInvMass() > 0 && !body->getAngularFactor().isZero();
+}
+
 // Bullet asks every time it adds or refreshes a contact point of our objects: the pair's friction
 // and bounce from the two colliders' materials (static friction while the contact holds).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -163,7 +170,11 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         sliding ? PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine)
                 : PhysicMaterial::Combine(ma.staticFriction, ma.frictionCombine, mb.staticFriction, mb.frictionCombine);
     point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
-    point.m_combinedRollingFriction = RollingResistance(*a) + RollingResistance(*b);
+    // Rolling resistance only brakes a turning body. Between objects that contacts cannot turn (a
+    // fighter's upright capsule on the floor) its rows would change nothing and still cost the solver
+    // three rows a point every pass.
+    const bool turns = ContactsTurn(wrap0->getCollisionObject()) || ContactsTurn(wrap1->getCollisionObject());
+    point.m_combinedRollingFriction = turns ? RollingResistance(*a) + RollingResistance(*b) : 0.0f;
     return true;
 }
 
@@ -1026,6 +1037,10 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
     body.setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
                                     factor(RigidbodyConstraints::FreezeRotationY),
                                     factor(RigidbodyConstraints::FreezeRotationZ)));
+    // The gyroscopic term only steers the spin of a body free to turn; working it out for one that
+    // may not turn at all (a fighter's capsule) costs the solver every step for nothing.
+    if (body.getAngularFactor().isZero()) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.activate(true);
 }
 
