@@ -1,11 +1,60 @@
 #include "engine/physics/ContactSolver.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
 
-// The velocity change the row asks of the two bodies, before its limits: the terms are summed in
-// Bullet's order so that the result rounds the same.
+#if defined(__SSE2__)
+
+// Bullet as packaged does not align its vectors.
+__m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+
+// The change of the row's impulse that would cancel the bodies' velocity along it, before its
+// limits. The four dot products are worked out side by side, each summed x, y, z and then paired
+// as Bullet's scalar code sums them, so that the result rounds the same.
+btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+{
+    const __m128 linearA = _mm_mul_ps(Load(row.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity));
+    const __m128 angularA = _mm_mul_ps(Load(row.m_relpos1CrossNormal), Load(bodyA.m_deltaAngularVelocity));
+    const __m128 linearB = _mm_mul_ps(Load(row.m_contactNormal2), Load(bodyB.m_deltaLinearVelocity));
+    const __m128 angularB = _mm_mul_ps(Load(row.m_relpos2CrossNormal), Load(bodyB.m_deltaAngularVelocity));
+    const __m128 lowA = _mm_unpacklo_ps(linearA, angularA);
+    const __m128 lowB = _mm_unpacklo_ps(linearB, angularB);
+    const __m128 xs = _mm_movelh_ps(lowA, lowB);
+    const __m128 ys = _mm_movehl_ps(lowB, lowA);
+    const __m128 zs = _mm_movelh_ps(_mm_unpackhi_ps(linearA, angularA), _mm_unpackhi_ps(linearB, angularB));
+    const __m128 dots = _mm_add_ps(_mm_add_ps(xs, ys), zs);
+    const __m128 velocities = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+    const btScalar velocityA = _mm_cvtss_f32(velocities);
+    const btScalar velocityB = _mm_cvtss_f32(_mm_movehl_ps(velocities, velocities));
+    btScalar impulse = row.m_rhs - btScalar(row.m_appliedImpulse) * row.m_cfm;
+    impulse -= velocityA * row.m_jacDiagABInv;
+    impulse -= velocityB * row.m_jacDiagABInv;
+    return impulse;
+}
+
+// Bullet's btSolverBody::internalApplyImpulse, its products taken in the same order; the fourth
+// lane is left as it was.
+void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angularComponent, btScalar impulse)
+{
+    if (!body.m_originalBody) return;
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 amount = _mm_set1_ps(impulse);
+    const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), amount),
+                                     Load(body.m_linearFactor));
+    const __m128 angular = _mm_mul_ps(Load(angularComponent), _mm_mul_ps(amount, Load(body.m_angularFactor)));
+    _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats,
+                 _mm_add_ps(Load(body.m_deltaLinearVelocity), _mm_and_ps(linear, xyz)));
+    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
+                 _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_and_ps(angular, xyz)));
+}
+
+#else
+
 btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
 {
     const btScalar velocityA = row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) +
@@ -18,20 +67,23 @@ btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, 
     return impulse;
 }
 
-void Apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row, btScalar impulse)
+void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angularComponent, btScalar impulse)
 {
-    bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.m_invMass, row.m_angularComponentA, impulse);
-    bodyB.internalApplyImpulse(row.m_contactNormal2 * bodyB.m_invMass, row.m_angularComponentB, impulse);
+    body.internalApplyImpulse(normal * body.m_invMass, angularComponent, impulse);
 }
 
-btScalar Residual(const btSolverConstraint& row, btScalar impulse)
+#endif
+
+// Applies the impulse change to both bodies and returns the row's residual as Bullet measures it
+// (in double, as Bullet's rows do).
+btScalar Apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row, btScalar impulse)
 {
+    ApplyImpulse(bodyA, row.m_contactNormal1, row.m_angularComponentA, impulse);
+    ApplyImpulse(bodyB, row.m_contactNormal2, row.m_angularComponentB, impulse);
     return static_cast<btScalar>(impulse * (1.0 / row.m_jacDiagABInv));
 }
 
-} // namespace
-
-btScalar ContactSolver::SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
+btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
     btScalar impulse = UnclampedImpulse(bodyA, bodyB, row);
     const btScalar total = btScalar(row.m_appliedImpulse) + impulse;
@@ -44,11 +96,11 @@ btScalar ContactSolver::SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const
     } else {
         row.m_appliedImpulse = total;
     }
-    Apply(bodyA, bodyB, row, impulse);
-    return Residual(row, impulse);
+    return Apply(bodyA, bodyB, row, impulse);
 }
 
-btScalar ContactSolver::SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
+// A contact row only ever pushes: it has no upper limit.
+btScalar SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
     btScalar impulse = UnclampedImpulse(bodyA, bodyB, row);
     const btScalar total = btScalar(row.m_appliedImpulse) + impulse;
@@ -58,21 +110,55 @@ btScalar ContactSolver::SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, c
     } else {
         row.m_appliedImpulse = total;
     }
-    Apply(bodyA, bodyB, row, impulse);
-    return Residual(row, impulse);
+    return Apply(bodyA, bodyB, row, impulse);
 }
 
-btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
-                                                     btPersistentManifold** manifolds, int numManifolds,
-                                                     btTypedConstraint** constraints, int numConstraints,
-                                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer)
+} // namespace
+
+btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer)
 {
-    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
-        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-    // The base picks its own rows here whenever the solver mode changes.
-    m_resolveSingleConstraintRowGeneric = &SolveRow;
-    m_resolveSingleConstraintRowLowerLimit = &SolvePushRow;
-    return result;
+    if (numConstraints > 0 || m_tmpSolverNonContactConstraintPool.size() > 0 || iteration >= info.m_numIterations ||
+        (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) != 0)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+
+    // Bullet's order: every contact, then every friction row, then the rolling resistance rows; a
+    // friction row holds at most its friction times the push of its contact this pass.
+    btScalar residual = 0;
+    const auto solve = [&](btScalar (*rowSolver)(btSolverBody&, btSolverBody&, const btSolverConstraint&),
+                           const btSolverConstraint& row) {
+        const btScalar rowResidual =
+            rowSolver(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, rowResidual * rowResidual);
+    };
+    for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
+        solve(SolvePushRow, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]]);
+    for (int i = 0; i < m_tmpSolverContactFrictionConstraintPool.size(); ++i) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[i]];
+        const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (push > 0) {
+            row.m_lowerLimit = -(row.m_friction * push);
+            row.m_upperLimit = row.m_friction * push;
+            solve(SolveRow, row);
+        }
+    }
+    // Rolling resistance holds at most its coefficient times the push, and never more than the
+    // coefficient itself.
+    for (int i = 0; i < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++i) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[i];
+        const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (push > 0) {
+            btScalar limit = row.m_friction * push;
+            if (limit > row.m_friction) limit = row.m_friction;
+            row.m_lowerLimit = -limit;
+            row.m_upperLimit = limit;
+            solve(SolveRow, row);
+        }
+    }
+    return residual;
 }
 
 } // namespace engine

@@ -4,22 +4,18 @@
 
 namespace engine {
 
-// Bullet's sequential impulse solver with row solvers built into the engine. The library as
-// packaged has only its plain scalar rows (its vector ones are compiled out), and a step spends
-// most of its solving time in them; ours do the same arithmetic in the same order, so every row
-// ends with the very impulses and velocity changes Bullet's own would give, in fewer instructions.
+// Bullet's sequential impulse solver with the passes over contact rows done by the engine. The
+// library as packaged solves every row through its plain scalar routine behind a function pointer
+// and a member call, and a step spends most of its solving time there, for a handful of rows. Our
+// pass solves the same rows in the same order with the same arithmetic, so every pass ends with
+// the very impulses and velocity changes Bullet's would give, in about half the instructions.
+// Joints, and the shuffled or interleaved orders Bullet offers, stay with Bullet's own pass.
 class ContactSolver : public btSequentialImpulseConstraintSolver {
-public:
-    // A row of any limits (friction, rolling resistance); returns the row's squared-residual
-    // measure the way Bullet's rows do.
-    static btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row);
-    // A contact row, which only ever pushes.
-    static btScalar SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row);
-
 protected:
-    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
 };
 
 } // namespace engine

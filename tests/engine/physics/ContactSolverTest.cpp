@@ -3,101 +3,99 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
 
-bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 bool SameBits(const btVector3& a, const btVector3& b)
 {
     return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
 }
 
-// Random rows between random bodies, some of them the solver's fixed body, with limits that the
-// impulses hit from below, from above and not at all.
-class RowSolverTest : public ::testing::Test {
-protected:
-    btVector3 RandomVector(float size)
+// A bare Bullet world around the solver given: a tilted floor, a stack of boxes, capsules rolling
+// against their rolling resistance and sliding with their rotation frozen, a sphere, all of them
+// landing, sliding and settling against each other.
+class Pile {
+public:
+    explicit Pile(std::unique_ptr<btSequentialImpulseConstraintSolver> solver)
+        : dispatcher_(&configuration_), solver_(std::move(solver)),
+          world_(&dispatcher_, &broadphase_, solver_.get(), &configuration_)
     {
-        std::uniform_real_distribution<float> value(-size, size);
-        return btVector3(value(random_), value(random_), value(random_));
+        world_.getSolverInfo().m_numIterations = 6;
+        Add(floor_, 0, btTransform(btQuaternion(btVector3(1, 0, 0), 0.08f), btVector3(0, -0.5f, 0)));
+        for (int i = 0; i < 3; ++i) Add(box_, 2, btTransform(btQuaternion::getIdentity(), btVector3(0.1f * i, 0.6f + 1.05f * i, 0)));
+        btRigidBody& rolling = Add(capsule_, 1, btTransform(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI), btVector3(3, 1, 0)));
+        rolling.setAngularVelocity(btVector3(0, 0, -4));
+        rolling.setRollingFriction(0.1f);
+        btRigidBody& upright = Add(capsule_, 70, btTransform(btQuaternion::getIdentity(), btVector3(-3, 1.2f, 1)));
+        upright.setAngularFactor(btVector3(0, 0, 0));
+        upright.setLinearVelocity(btVector3(2, 0, -1));
+        upright.setRollingFriction(0.1f);
+        Add(sphere_, 1, btTransform(btQuaternion::getIdentity(), btVector3(0.2f, 5, 0.3f))).setRestitution(0.4f);
     }
 
-    btSolverBody RandomBody(bool fixed)
+    void Step() { world_.stepSimulation(0.02f, 0, 0.02f); }
+    const std::vector<std::unique_ptr<btRigidBody>>& bodies() const { return bodies_; }
+    int contacts() const
     {
-        btSolverBody body{};
-        body.m_originalBody = fixed ? nullptr : &original_;
-        body.m_deltaLinearVelocity = RandomVector(2.0f);
-        body.m_deltaAngularVelocity = RandomVector(3.0f);
-        body.m_linearFactor = btVector3(1, 1, std::bernoulli_distribution(0.3)(random_) ? 0 : 1);
-        body.m_angularFactor = std::bernoulli_distribution(0.3)(random_) ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
-        body.m_invMass = btVector3(1, 1, 1) * std::uniform_real_distribution<float>(0.05f, 20.0f)(random_);
-        return body;
+        int count = 0;
+        for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) count += dispatcher_.getManifoldByIndexInternal(i)->getNumContacts();
+        return count;
     }
 
-    btSolverConstraint RandomRow()
+private:
+    btRigidBody& Add(btCollisionShape& shape, btScalar mass, const btTransform& pose)
     {
-        btSolverConstraint row{};
-        row.m_contactNormal1 = RandomVector(1.0f).normalized();
-        row.m_contactNormal2 = -row.m_contactNormal1;
-        row.m_relpos1CrossNormal = RandomVector(0.5f);
-        row.m_relpos2CrossNormal = RandomVector(0.5f);
-        row.m_angularComponentA = RandomVector(4.0f);
-        row.m_angularComponentB = RandomVector(4.0f);
-        std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-        row.m_appliedImpulse = value(random_);
-        row.m_jacDiagABInv = std::uniform_real_distribution<float>(0.01f, 5.0f)(random_);
-        row.m_rhs = value(random_) * 3.0f;
-        row.m_cfm = std::bernoulli_distribution(0.5)(random_) ? 0.0f : value(random_) * 0.1f;
-        row.m_lowerLimit = -std::uniform_real_distribution<float>(0.0f, 1.5f)(random_);
-        row.m_upperLimit = std::uniform_real_distribution<float>(0.0f, 1.5f)(random_);
-        return row;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = 0.6f;
+        bodies_.push_back(std::make_unique<btRigidBody>(info));
+        world_.addRigidBody(bodies_.back().get());
+        return *bodies_.back();
     }
 
-    // Solves the same random rows with Bullet's row and ours and asks for identical results.
-    void ExpectSameAsBullet(btSingleConstraintRowSolver bullet, btSingleConstraintRowSolver ours, bool hasUpperLimit)
-    {
-        int lower = 0, upper = 0, inside = 0;
-        for (int i = 0; i < 2000; ++i) {
-            const btSolverBody a = RandomBody(i % 7 == 0);
-            const btSolverBody b = RandomBody(i % 3 == 0);
-            const btSolverConstraint row = RandomRow();
-            btSolverBody bulletA = a, bulletB = b, oursA = a, oursB = b;
-            btSolverConstraint bulletRow = row, oursRow = row;
-            const btScalar bulletResidual = bullet(bulletA, bulletB, bulletRow);
-            const btScalar ourResidual = ours(oursA, oursB, oursRow);
-            ASSERT_TRUE(SameBits(bulletResidual, ourResidual)) << "row " << i;
-            ASSERT_TRUE(SameBits(bulletRow.m_appliedImpulse, oursRow.m_appliedImpulse)) << "row " << i;
-            ASSERT_TRUE(SameBits(bulletA.m_deltaLinearVelocity, oursA.m_deltaLinearVelocity)) << "row " << i;
-            ASSERT_TRUE(SameBits(bulletA.m_deltaAngularVelocity, oursA.m_deltaAngularVelocity)) << "row " << i;
-            ASSERT_TRUE(SameBits(bulletB.m_deltaLinearVelocity, oursB.m_deltaLinearVelocity)) << "row " << i;
-            ASSERT_TRUE(SameBits(bulletB.m_deltaAngularVelocity, oursB.m_deltaAngularVelocity)) << "row " << i;
-            const btScalar applied = bulletRow.m_appliedImpulse;
-            if (applied == row.m_lowerLimit) ++lower;
-            else if (applied == row.m_upperLimit) ++upper;
-            else ++inside;
-        }
-        EXPECT_GT(lower, 0);
-        EXPECT_GT(inside, 0);
-        EXPECT_EQ(upper > 0, hasUpperLimit);
-    }
-
-    std::mt19937 random_{7};
-    btSphereShape shape_{0.5f};
-    btRigidBody original_{1.0f, nullptr, &shape_};
-    btSequentialImpulseConstraintSolver bulletSolver_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    btDiscreteDynamicsWorld world_;
+    btBoxShape floor_{btVector3(20, 0.5f, 20)};
+    btBoxShape box_{btVector3(0.5f, 0.5f, 0.5f)};
+    btCapsuleShape capsule_{0.3f, 1.0f};
+    btSphereShape sphere_{0.4f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
-TEST_F(RowSolverTest, RowsOfAnyLimitsMatchBulletsBitForBit)
+TEST(ContactSolverTest, BodiesMoveExactlyAsUnderBulletsOwnSolver)
 {
-    ExpectSameAsBullet(bulletSolver_.getScalarConstraintRowSolverGeneric(), &ContactSolver::SolveRow, true);
-}
-
-TEST_F(RowSolverTest, ContactRowsMatchBulletsBitForBit)
-{
-    ExpectSameAsBullet(bulletSolver_.getScalarConstraintRowSolverLowerLimit(), &ContactSolver::SolvePushRow, false);
+    Pile bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
+    Pile ours(std::make_unique<ContactSolver>());
+    int mostContacts = 0;
+    for (int step = 0; step < 300; ++step) {
+        bullet.Step();
+        ours.Step();
+        mostContacts = std::max(mostContacts, bullet.contacts());
+        for (std::size_t i = 0; i < bullet.bodies().size(); ++i) {
+            const btRigidBody& expected = *bullet.bodies()[i];
+            const btRigidBody& actual = *ours.bodies()[i];
+            ASSERT_TRUE(SameBits(expected.getWorldTransform().getOrigin(), actual.getWorldTransform().getOrigin()))
+                << "body " << i << " at step " << step;
+            ASSERT_TRUE(SameBits(expected.getOrientation(), actual.getOrientation())) << "body " << i << " at step " << step;
+            ASSERT_TRUE(SameBits(expected.getLinearVelocity(), actual.getLinearVelocity())) << "body " << i << " at step " << step;
+            ASSERT_TRUE(SameBits(expected.getAngularVelocity(), actual.getAngularVelocity())) << "body " << i << " at step " << step;
+        }
+    }
+    EXPECT_GE(mostContacts, 12);
 }
 
 } // namespace
