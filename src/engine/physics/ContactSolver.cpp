@@ -115,6 +115,27 @@ btScalar SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
 
 } // namespace
 
+btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                     btPersistentManifold** manifolds, int numManifolds,
+                                                     btTypedConstraint** constraints, int numConstraints,
+                                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer)
+{
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    // Bullet gives every contact with rolling resistance a row against spinning about the normal
+    // too, held by the pair's spinning friction. Ours have none, so the row's limits are zero: it
+    // never applies an impulse and would only cost a solve every pass. The others keep their order.
+    btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
+    int kept = 0;
+    for (int i = 0; i < rolling.size(); ++i) {
+        if (rolling[i].m_friction == 0) continue;
+        if (kept != i) rolling[kept] = rolling[i];
+        ++kept;
+    }
+    rolling.resize(kept);
+    return result;
+}
+
 btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
