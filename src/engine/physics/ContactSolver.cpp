@@ -8,15 +8,20 @@ namespace engine {
 
 namespace {
 
+// How fast each body moves along the row, from the velocity changes of this solve so far.
+struct RowVelocities {
+    btScalar a;
+    btScalar b;
+};
+
 #if defined(__SSE2__)
 
 // Bullet as packaged does not align its vectors.
 __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 
-// The change of the row's impulse that would cancel the bodies' velocity along it, before its
-// limits. The four dot products are worked out side by side, each summed x, y, z and then paired
-// as Bullet's scalar code sums them, so that the result rounds the same.
-btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+// The four dot products side by side, each summed x, y, z and then paired as Bullet's scalar code
+// sums them, so that the results round the same.
+RowVelocities VelocitiesAlong(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
 {
     const __m128 linearA = _mm_mul_ps(Load(row.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity));
     const __m128 angularA = _mm_mul_ps(Load(row.m_relpos1CrossNormal), Load(bodyA.m_deltaAngularVelocity));
@@ -29,12 +34,7 @@ btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, 
     const __m128 zs = _mm_movelh_ps(_mm_unpackhi_ps(linearA, angularA), _mm_unpackhi_ps(linearB, angularB));
     const __m128 dots = _mm_add_ps(_mm_add_ps(xs, ys), zs);
     const __m128 velocities = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
-    const btScalar velocityA = _mm_cvtss_f32(velocities);
-    const btScalar velocityB = _mm_cvtss_f32(_mm_movehl_ps(velocities, velocities));
-    btScalar impulse = row.m_rhs - btScalar(row.m_appliedImpulse) * row.m_cfm;
-    impulse -= velocityA * row.m_jacDiagABInv;
-    impulse -= velocityB * row.m_jacDiagABInv;
-    return impulse;
+    return {_mm_cvtss_f32(velocities), _mm_cvtss_f32(_mm_movehl_ps(velocities, velocities))};
 }
 
 // Bullet's btSolverBody::internalApplyImpulse, its products taken in the same order; the fourth
@@ -48,23 +48,17 @@ void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& 
                                      Load(body.m_linearFactor));
     const __m128 angular = _mm_mul_ps(Load(angularComponent), _mm_mul_ps(amount, Load(body.m_angularFactor)));
     _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats,
-                 _mm_add_ps(Load(body.m_deltaLinearVelocity), _mm_and_ps(linear, xyz)));
+                  _mm_add_ps(Load(body.m_deltaLinearVelocity), _mm_and_ps(linear, xyz)));
     _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
-                 _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_and_ps(angular, xyz)));
+                  _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_and_ps(angular, xyz)));
 }
 
 #else
 
-btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+RowVelocities VelocitiesAlong(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    const btScalar velocityA = row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) +
-                               row.m_relpos1CrossNormal.dot(bodyA.m_deltaAngularVelocity);
-    const btScalar velocityB = row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) +
-                               row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity);
-    btScalar impulse = row.m_rhs - btScalar(row.m_appliedImpulse) * row.m_cfm;
-    impulse -= velocityA * row.m_jacDiagABInv;
-    impulse -= velocityB * row.m_jacDiagABInv;
-    return impulse;
+    return {row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) + row.m_relpos1CrossNormal.dot(bodyA.m_deltaAngularVelocity),
+            row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) + row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity)};
 }
 
 void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angularComponent, btScalar impulse)
@@ -73,6 +67,17 @@ void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& 
 }
 
 #endif
+
+// The change of the row's impulse that would cancel the bodies' velocity along it, before its
+// limits.
+btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+{
+    const RowVelocities velocities = VelocitiesAlong(bodyA, bodyB, row);
+    btScalar impulse = row.m_rhs - btScalar(row.m_appliedImpulse) * row.m_cfm;
+    impulse -= velocities.a * row.m_jacDiagABInv;
+    impulse -= velocities.b * row.m_jacDiagABInv;
+    return impulse;
+}
 
 // Applies the impulse change to both bodies and returns the row's residual as Bullet measures it
 // (in double, as Bullet's rows do).

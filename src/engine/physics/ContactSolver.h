@@ -8,7 +8,7 @@ namespace engine {
 // library as packaged solves every row through its plain scalar routine behind a function pointer
 // and a member call, and a step spends most of its solving time there, for a handful of rows. Our
 // pass solves the same rows in the same order with the same arithmetic, so every pass ends with
-// the very impulses and velocity changes Bullet's would give, in about half the instructions.
+// the very impulses and velocity changes Bullet's would give, in fewer instructions.
 // Joints, and the shuffled or interleaved orders Bullet offers, stay with Bullet's own pass.
 class ContactSolver : public btSequentialImpulseConstraintSolver {
 protected:
