@@ -172,7 +172,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
     // Rolling resistance only brakes a turning body. Between objects that contacts cannot turn (a
     // fighter's upright capsule on the floor) its rows would change nothing and still cost the solver
-    // three rows a point every pass.
+    // their set-up every step and a solve every pass.
     const bool turns = ContactsTurn(wrap0->getCollisionObject()) || ContactsTurn(wrap1->getCollisionObject());
     point.m_combinedRollingFriction = turns ? RollingResistance(*a) + RollingResistance(*b) : 0.0f;
     return true;
