@@ -120,6 +120,15 @@ btScalar SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverCo
 
 } // namespace
 
+// About half the manifolds of a step hold no points (pairs whose boxes overlap but whose shapes are
+// apart). They give no rows, yet Bullet would still look up both bodies for each, and take a
+// kinematic body into the solve only to write its own velocity back to it.
+void ContactSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info)
+{
+    for (int i = 0; i < numManifolds; ++i)
+        if (manifolds[i]->getNumContacts() > 0) convertContact(manifolds[i], info);
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,

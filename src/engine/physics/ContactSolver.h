@@ -12,6 +12,7 @@ namespace engine {
 // Joints, and the shuffled or interleaved orders Bullet offers, stay with Bullet's own pass.
 class ContactSolver : public btSequentialImpulseConstraintSolver {
 protected:
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
