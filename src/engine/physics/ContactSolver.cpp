@@ -8,7 +8,24 @@ namespace engine {
 
 namespace {
 
-// How fast each body moves along the row, from the velocity changes of this solve so far.
+// What a pass works on. The solve pass changes the bodies' velocities towards each row's target
+// velocity; the split-impulse pass, which moves bodies out of deep overlaps without making them
+// bounce, pushes and turns them on their own velocities, held apart from the real ones.
+struct VelocityPass {
+    static btVector3& Linear(btSolverBody& body) { return body.m_deltaLinearVelocity; }
+    static btVector3& Angular(btSolverBody& body) { return body.m_deltaAngularVelocity; }
+    static btScalar Target(const btSolverConstraint& row) { return row.m_rhs; }
+    static btScalar& Applied(const btSolverConstraint& row) { return row.m_appliedImpulse; }
+};
+
+struct PenetrationPass {
+    static btVector3& Linear(btSolverBody& body) { return body.m_pushVelocity; }
+    static btVector3& Angular(btSolverBody& body) { return body.m_turnVelocity; }
+    static btScalar Target(const btSolverConstraint& row) { return row.m_rhsPenetration; }
+    static btScalar& Applied(const btSolverConstraint& row) { return row.m_appliedPushImpulse; }
+};
+
+// How fast each body moves along the row in the pass's velocities.
 struct RowVelocities {
     btScalar a;
     btScalar b;
@@ -21,12 +38,13 @@ __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 
 // The four dot products side by side, each summed x, y, z and then paired as Bullet's scalar code
 // sums them, so that the results round the same.
-RowVelocities VelocitiesAlong(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+template <class Pass>
+RowVelocities VelocitiesAlong(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    const __m128 linearA = _mm_mul_ps(Load(row.m_contactNormal1), Load(bodyA.m_deltaLinearVelocity));
-    const __m128 angularA = _mm_mul_ps(Load(row.m_relpos1CrossNormal), Load(bodyA.m_deltaAngularVelocity));
-    const __m128 linearB = _mm_mul_ps(Load(row.m_contactNormal2), Load(bodyB.m_deltaLinearVelocity));
-    const __m128 angularB = _mm_mul_ps(Load(row.m_relpos2CrossNormal), Load(bodyB.m_deltaAngularVelocity));
+    const __m128 linearA = _mm_mul_ps(Load(row.m_contactNormal1), Load(Pass::Linear(bodyA)));
+    const __m128 angularA = _mm_mul_ps(Load(row.m_relpos1CrossNormal), Load(Pass::Angular(bodyA)));
+    const __m128 linearB = _mm_mul_ps(Load(row.m_contactNormal2), Load(Pass::Linear(bodyB)));
+    const __m128 angularB = _mm_mul_ps(Load(row.m_relpos2CrossNormal), Load(Pass::Angular(bodyB)));
     const __m128 lowA = _mm_unpacklo_ps(linearA, angularA);
     const __m128 lowB = _mm_unpacklo_ps(linearB, angularB);
     const __m128 xs = _mm_movelh_ps(lowA, lowB);
@@ -37,8 +55,9 @@ RowVelocities VelocitiesAlong(const btSolverBody& bodyA, const btSolverBody& bod
     return {_mm_cvtss_f32(velocities), _mm_cvtss_f32(_mm_movehl_ps(velocities, velocities))};
 }
 
-// Bullet's btSolverBody::internalApplyImpulse, its products taken in the same order; the fourth
-// lane is left as it was.
+// Bullet's btSolverBody::internalApplyImpulse (and its push form), its products taken in the same
+// order; the fourth lane is left as it was.
+template <class Pass>
 void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angularComponent, btScalar impulse)
 {
     if (!body.m_originalBody) return;
@@ -47,50 +66,60 @@ void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& 
     const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), amount),
                                      Load(body.m_linearFactor));
     const __m128 angular = _mm_mul_ps(Load(angularComponent), _mm_mul_ps(amount, Load(body.m_angularFactor)));
-    _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats,
-                  _mm_add_ps(Load(body.m_deltaLinearVelocity), _mm_and_ps(linear, xyz)));
-    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
-                  _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_and_ps(angular, xyz)));
+    btVector3& linearVelocity = Pass::Linear(body);
+    btVector3& angularVelocity = Pass::Angular(body);
+    _mm_storeu_ps(linearVelocity.m_floats, _mm_add_ps(Load(linearVelocity), _mm_and_ps(linear, xyz)));
+    _mm_storeu_ps(angularVelocity.m_floats, _mm_add_ps(Load(angularVelocity), _mm_and_ps(angular, xyz)));
 }
 
 #else
 
-RowVelocities VelocitiesAlong(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+template <class Pass>
+RowVelocities VelocitiesAlong(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    return {row.m_contactNormal1.dot(bodyA.m_deltaLinearVelocity) + row.m_relpos1CrossNormal.dot(bodyA.m_deltaAngularVelocity),
-            row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) + row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity)};
+    return {row.m_contactNormal1.dot(Pass::Linear(bodyA)) + row.m_relpos1CrossNormal.dot(Pass::Angular(bodyA)),
+            row.m_contactNormal2.dot(Pass::Linear(bodyB)) + row.m_relpos2CrossNormal.dot(Pass::Angular(bodyB))};
 }
 
+template <class Pass>
 void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angularComponent, btScalar impulse)
 {
-    body.internalApplyImpulse(normal * body.m_invMass, angularComponent, impulse);
+    if (!body.m_originalBody) return;
+    Pass::Linear(body) += normal * body.m_invMass * impulse * body.m_linearFactor;
+    Pass::Angular(body) += angularComponent * (impulse * body.m_angularFactor);
 }
 
 #endif
 
-// The change of the row's impulse that would cancel the bodies' velocity along it, before its
+// The change of the row's impulse that would bring the bodies to its target velocity, before its
 // limits.
-btScalar UnclampedImpulse(const btSolverBody& bodyA, const btSolverBody& bodyB, const btSolverConstraint& row)
+template <class Pass>
+btScalar UnclampedImpulse(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    const RowVelocities velocities = VelocitiesAlong(bodyA, bodyB, row);
-    btScalar impulse = row.m_rhs - btScalar(row.m_appliedImpulse) * row.m_cfm;
+    const RowVelocities velocities = VelocitiesAlong<Pass>(bodyA, bodyB, row);
+    btScalar impulse = Pass::Target(row) - Pass::Applied(row) * row.m_cfm;
     impulse -= velocities.a * row.m_jacDiagABInv;
     impulse -= velocities.b * row.m_jacDiagABInv;
     return impulse;
 }
 
-// Applies the impulse change to both bodies and returns the row's residual as Bullet measures it
-// (in double, as Bullet's rows do).
+// The row's residual as Bullet measures it (in double, as Bullet's rows do).
+btScalar Residual(const btSolverConstraint& row, btScalar impulse)
+{
+    return static_cast<btScalar>(impulse * (1.0 / row.m_jacDiagABInv));
+}
+
+template <class Pass>
 btScalar Apply(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row, btScalar impulse)
 {
-    ApplyImpulse(bodyA, row.m_contactNormal1, row.m_angularComponentA, impulse);
-    ApplyImpulse(bodyB, row.m_contactNormal2, row.m_angularComponentB, impulse);
-    return static_cast<btScalar>(impulse * (1.0 / row.m_jacDiagABInv));
+    ApplyImpulse<Pass>(bodyA, row.m_contactNormal1, row.m_angularComponentA, impulse);
+    ApplyImpulse<Pass>(bodyB, row.m_contactNormal2, row.m_angularComponentB, impulse);
+    return Residual(row, impulse);
 }
 
 btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    btScalar impulse = UnclampedImpulse(bodyA, bodyB, row);
+    btScalar impulse = UnclampedImpulse<VelocityPass>(bodyA, bodyB, row);
     const btScalar total = btScalar(row.m_appliedImpulse) + impulse;
     if (total < row.m_lowerLimit) {
         impulse = row.m_lowerLimit - row.m_appliedImpulse;
@@ -101,21 +130,30 @@ btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstr
     } else {
         row.m_appliedImpulse = total;
     }
-    return Apply(bodyA, bodyB, row, impulse);
+    return Apply<VelocityPass>(bodyA, bodyB, row, impulse);
 }
 
 // A contact row only ever pushes: it has no upper limit.
+template <class Pass>
 btScalar SolvePushRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
 {
-    btScalar impulse = UnclampedImpulse(bodyA, bodyB, row);
-    const btScalar total = btScalar(row.m_appliedImpulse) + impulse;
+    btScalar impulse = UnclampedImpulse<Pass>(bodyA, bodyB, row);
+    btScalar& applied = Pass::Applied(row);
+    const btScalar total = applied + impulse;
     if (total < row.m_lowerLimit) {
-        impulse = row.m_lowerLimit - row.m_appliedImpulse;
-        row.m_appliedImpulse = row.m_lowerLimit;
+        impulse = row.m_lowerLimit - applied;
+        applied = row.m_lowerLimit;
     } else {
-        row.m_appliedImpulse = total;
+        applied = total;
     }
-    return Apply(bodyA, bodyB, row, impulse);
+    return Apply<Pass>(bodyA, bodyB, row, impulse);
+}
+
+// Only a contact that overlaps deeply enough has a push to give.
+btScalar SolvePenetrationRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
+{
+    if (!row.m_rhsPenetration) return Residual(row, 0.0f);
+    return SolvePushRow<PenetrationPass>(bodyA, bodyB, row);
 }
 
 } // namespace
@@ -170,7 +208,7 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
         residual = btMax(residual, rowResidual * rowResidual);
     };
     for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
-        solve(SolvePushRow, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]]);
+        solve(SolvePushRow<VelocityPass>, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]]);
     for (int i = 0; i < m_tmpSolverContactFrictionConstraintPool.size(); ++i) {
         btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[i]];
         const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
@@ -194,6 +232,24 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
         }
     }
     return residual;
+}
+
+void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
+                                                                  btTypedConstraint**, int,
+                                                                  const btContactSolverInfo& info, btIDebugDraw*)
+{
+    if (!info.m_splitImpulse) return;
+    // As Bullet does: passes over the contacts until none pushes any more, or the passes run out.
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0;
+        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
+            const btScalar rowResidual = SolvePenetrationRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                             m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            residual = btMax(residual, rowResidual * rowResidual);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    }
 }
 
 } // namespace engine

@@ -21,8 +21,8 @@ bool SameBits(const btVector3& a, const btVector3& b)
 }
 
 // A bare Bullet world around the solver given: a tilted floor, a stack of boxes, capsules rolling
-// against their rolling resistance and sliding with their rotation frozen, a sphere, all of them
-// landing, sliding and settling against each other.
+// against their rolling resistance and sliding with their rotation frozen, a sphere, a box thrown
+// into the floor, all of them landing, sliding and settling against each other.
 class Pile {
 public:
     explicit Pile(std::unique_ptr<btSequentialImpulseConstraintSolver> solver)
@@ -40,6 +40,9 @@ public:
         upright.setLinearVelocity(btVector3(2, 0, -1));
         upright.setRollingFriction(0.1f);
         Add(sphere_, 1, btTransform(btQuaternion::getIdentity(), btVector3(0.2f, 5, 0.3f))).setRestitution(0.4f);
+        // Fast enough to sink deep into the floor within a step, for the split-impulse pass.
+        Add(box_, 3, btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.4f), btVector3(-1, 2, -3)))
+            .setLinearVelocity(btVector3(0, -25, 0));
     }
 
     void Step() { world_.stepSimulation(0.02f, 0, 0.02f); }
