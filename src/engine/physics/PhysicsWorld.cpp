@@ -7,6 +7,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactAlgorithms.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/KinematicSpin.h"
 #include "engine/physics/PairingBroadphase.h"
 #include "engine/physics/PrimitiveCasts.h"
@@ -147,6 +148,13 @@ float RollingResistance(const ColliderEntry& entry)
     return kCapsuleRollingResistance * static_cast<const btCapsuleShape&>(*entry.shape).getRadius();
 }
 
+// Whether a contact can turn the object: a dynamic body with some rotation left free.
+bool ContactsTurn(const btCollisionObject* object)
+{
+    const btRigidBody* body = btRigidBody::upcast(object);
+    return body && body->getInvMass() > 0 && !body->getAngularFactor().isZero();
+}
+
 // Bullet asks every time it adds or refreshes a contact point of our objects: the pair's friction
 // and bounce from the two colliders' materials (static friction while the contact holds).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
@@ -165,7 +173,11 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         sliding ? PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine)
                 : PhysicMaterial::Combine(ma.staticFriction, ma.frictionCombine, mb.staticFriction, mb.frictionCombine);
     point.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
-    point.m_combinedRollingFriction = RollingResistance(*a) + RollingResistance(*b);
+    // Rolling resistance only brakes a turning body. Between objects that contacts cannot turn (a
+    // fighter's upright capsule on the floor) its rows would change nothing and still cost the solver
+    // their set-up every step and a solve every pass.
+    const bool turns = ContactsTurn(wrap0->getCollisionObject()) || ContactsTurn(wrap1->getCollisionObject());
+    point.m_combinedRollingFriction = turns ? RollingResistance(*a) + RollingResistance(*b) : 0.0f;
     return true;
 }
 
@@ -637,7 +649,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       contactAlgorithms_(std::make_unique<ContactAlgorithms>(*dispatcher_, *configuration_)),
       broadphase_(std::make_unique<PairingBroadphase>(&PairsWithAny)),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<ContactSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<LayerFilter>(*this))
 {
@@ -1028,6 +1040,10 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
     body.setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
                                     factor(RigidbodyConstraints::FreezeRotationY),
                                     factor(RigidbodyConstraints::FreezeRotationZ)));
+    // The gyroscopic term only steers the spin of a body free to turn; working it out for one that
+    // may not turn at all (a fighter's capsule) costs the solver every step for nothing.
+    if (body.getAngularFactor().isZero()) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.activate(true);
 }
 

@@ -24,6 +24,7 @@ namespace engine {
 
 class Collider;
 class ContactAlgorithms;
+class ContactSolver;
 class Rigidbody;
 class GameObject;
 
@@ -158,7 +159,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<ContactAlgorithms> contactAlgorithms_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<ContactSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
