@@ -50,6 +50,7 @@ struct BodyEntry {
     glm::vec3 steppedCentre{0.0f};
     glm::quat steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool needsRebuild = false;
+    bool unsettled = false; // in PhysicsWorld::unsettledKinematic_
     std::size_t slot = 0; // index in PhysicsWorld::bodies_
 };
 

@@ -898,6 +898,8 @@ void PhysicsWorld::RemoveBodyEntry(BodyEntry& entry)
     rigidbody.angularVelocity_ = ToGlm(entry.body->getAngularVelocity());
     world_->removeRigidBody(entry.body.get());
     rigidbody.entry_ = nullptr;
+    if (entry.unsettled) std::erase(unsettledKinematic_, &entry);
+    dynamicBodiesStale_ = true;
     // Held until its colliders have moved elsewhere.
     std::unique_ptr<BodyEntry> owned = std::move(bodies_[entry.slot]);
     bodies_[entry.slot] = nullptr;
@@ -1000,6 +1002,8 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
     entry.steppedRotation = rotation;
     entry.wokenSinceStep = true;
     entry.needsRebuild = false;
+    // It may have come in, or turned kinematic or dynamic.
+    dynamicBodiesStale_ = true;
 }
 
 void PhysicsWorld::RebuildBodyOf(Rigidbody& rigidbody)
@@ -1029,6 +1033,7 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
                                     factor(RigidbodyConstraints::FreezeRotationY),
                                     factor(RigidbodyConstraints::FreezeRotationZ)));
     body.activate(true);
+    NoteUnsettled(entry);
 }
 
 int PhysicsWorld::ChildLayers(const BodyEntry& entry)
@@ -1134,6 +1139,7 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
     if (kinematic) {
         body.setWorldTransform(pose);
         entry.wokenSinceStep = true;
+        NoteUnsettled(entry);
     } else {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
@@ -1217,51 +1223,84 @@ void PhysicsWorld::SyncBeforeStep(float dt)
         movesQueued_ = false;
     }
     SyncTransforms();
-    for (auto& owned : bodies_) {
-        BodyEntry& entry = *owned;
-        const Rigidbody& rigidbody = *entry.rigidbody;
-        btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) {
-            // It moves during the step from where the last one left it to where it stands now;
-            // left alone since then, it sleeps through the step and pushes nothing.
-            if (entry.wokenSinceStep) {
-                if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
-                const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
-                body.setLinearVelocity(ToBt((centre - entry.steppedCentre) / dt));
-                body.setAngularVelocity(ToBt(AngularVelocity(entry.steppedRotation, entry.currentRotation, dt)));
-                entry.steppedCentre = centre;
-                entry.steppedRotation = entry.currentRotation;
-                entry.wokenSinceStep = false;
-            } else if (body.getActivationState() != ISLAND_SLEEPING) {
-                body.setLinearVelocity(btVector3(0, 0, 0));
-                body.setAngularVelocity(btVector3(0, 0, 0));
-                body.forceActivationState(ISLAND_SLEEPING);
-            }
-            continue;
-        }
-        if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
+    for (BodyEntry* entry : DynamicBodies()) {
+        const Rigidbody& rigidbody = *entry->rigidbody;
+        btRigidBody& body = *entry->body;
+        if (entry->pendingAngularAcceleration != glm::vec3(0.0f)) {
             body.setAngularVelocity(body.getAngularVelocity() +
-                                    ToBt(entry.pendingAngularAcceleration * dt) * body.getAngularFactor());
-            entry.pendingAngularAcceleration = glm::vec3(0.0f);
+                                    ToBt(entry->pendingAngularAcceleration * dt) * body.getAngularFactor());
+            entry->pendingAngularAcceleration = glm::vec3(0.0f);
             body.activate(true);
         }
         if (rigidbody.drag_ > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody.drag_ * dt));
         if (rigidbody.angularDrag_ > 0.0f)
             body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rigidbody.angularDrag_ * dt));
-        entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+        entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
+    SettleKinematicBodies(dt);
+}
+
+void PhysicsWorld::NoteUnsettled(BodyEntry& entry)
+{
+    if (entry.unsettled || !entry.rigidbody->isKinematic_) return;
+    entry.unsettled = true;
+    unsettledKinematic_.push_back(&entry);
+}
+
+void PhysicsWorld::SettleKinematicBodies(float dt)
+{
+    std::size_t kept = 0;
+    for (BodyEntry* entry : unsettledKinematic_) {
+        btRigidBody& body = *entry->body;
+        // Turned dynamic since it was listed: the dynamic pass has it.
+        if (!entry->rigidbody->isKinematic_) {
+            entry->unsettled = false;
+            continue;
+        }
+        // It moves during the step from where the last one left it to where it stands now; left
+        // alone since then, it sleeps through the step and pushes nothing. Nothing in the step
+        // changes a kinematic body's velocity, so the one given here is the one its contacts see.
+        if (entry->wokenSinceStep) {
+            if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+            const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
+            body.setLinearVelocity(ToBt((centre - entry->steppedCentre) / dt));
+            body.setAngularVelocity(ToBt(AngularVelocity(entry->steppedRotation, entry->currentRotation, dt)));
+            entry->steppedCentre = centre;
+            entry->steppedRotation = entry->currentRotation;
+            entry->wokenSinceStep = false;
+            entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
+            // Still awake: the next step puts it to sleep unless it is placed again.
+            unsettledKinematic_[kept++] = entry;
+            continue;
+        }
+        if (body.getActivationState() != ISLAND_SLEEPING) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.forceActivationState(ISLAND_SLEEPING);
+        }
+        entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
+        entry->unsettled = false;
+    }
+    unsettledKinematic_.resize(kept);
+}
+
+const std::vector<BodyEntry*>& PhysicsWorld::DynamicBodies()
+{
+    if (dynamicBodiesStale_) {
+        dynamicBodies_.clear();
+        for (auto& owned : bodies_)
+            if (!owned->rigidbody->isKinematic_) dynamicBodies_.push_back(owned.get());
+        dynamicBodiesStale_ = false;
+    }
+    return dynamicBodies_;
 }
 
 void PhysicsWorld::WriteBackAfterStep()
 {
-    for (auto& owned : bodies_) {
+    for (BodyEntry* owned : DynamicBodies()) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
         btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) {
-            entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
-            continue;
-        }
         const btVector3 spin = body.getAngularVelocity();
         if (spin.length() > rigidbody.maxAngularVelocity_)
             body.setAngularVelocity(spin * (rigidbody.maxAngularVelocity_ / spin.length()));
@@ -1303,10 +1342,10 @@ void PhysicsWorld::AnimateStep(float, float)
 {
     const float step = Time::fixedDeltaTime();
     const float alpha = std::clamp((Time::time() - Time::fixedTime()) / step, 0.0f, 1.0f);
-    for (auto& owned : bodies_) {
+    for (BodyEntry* owned : DynamicBodies()) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
-        if (rigidbody.interpolation_ != RigidbodyInterpolation::Interpolate || rigidbody.isKinematic_) continue;
+        if (rigidbody.interpolation_ != RigidbodyInterpolation::Interpolate) continue;
         if (entry.previousPosition == entry.currentPosition && entry.previousRotation == entry.currentRotation) continue;
         Transform& transform = entry.rigidbody->transform();
         transform.SetPositionAndRotation(glm::mix(entry.previousPosition, entry.currentPosition, alpha),

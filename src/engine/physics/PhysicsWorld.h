@@ -140,6 +140,11 @@ private:
     void ReattachSubtree(const GameObject& root);
     void RemoveBodyEntry(BodyEntry& entry);
     void SyncBeforeStep(float dt);
+    // Lists a kinematic body that may no longer sleep with no velocity, for the next step to settle.
+    void NoteUnsettled(BodyEntry& entry);
+    // Gives the listed kinematic bodies their velocities for the step, or puts them to sleep.
+    void SettleKinematicBodies(float dt);
+    const std::vector<BodyEntry*>& DynamicBodies();
     void WriteBackAfterStep();
     void CollectContacts(Contacts& current);
     void DeliverContacts(Contacts& current);
@@ -164,6 +169,13 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    // The bodies the step moves, in the order of bodies_ (made anew after bodies come, go or turn
+    // kinematic or dynamic): most bodies of a battle are kinematic limbs, which the step leaves alone.
+    std::vector<BodyEntry*> dynamicBodies_;
+    bool dynamicBodiesStale_ = false;
+    // The kinematic bodies placed, rebuilt, put back or woken since the step before last. Every
+    // other kinematic body sleeps with no velocity: fallen fighters' limbs rest so for good.
+    std::vector<BodyEntry*> unsettledKinematic_;
     Contacts pairs_;
     // Reused from step to step: this step's pairs, their parts and points in the order found, the
     // parts in key order, and the points in pair order.
