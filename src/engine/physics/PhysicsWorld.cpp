@@ -12,6 +12,7 @@
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SegmentGeometry.h"
+#include "engine/physics/SimulationIslands.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -77,8 +78,42 @@ std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 // whose boxes reach ahead along their motion).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
+    {
+        // The world owns its island manager and frees it as Bullet allocates it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        islands_ = new (btAlignedAlloc(sizeof(SimulationIslands), 16)) SimulationIslands();
+        m_islandManager = islands_;
+    }
+
     using btDiscreteDynamicsWorld::addRigidBody;
+
+    // Bodies come in through here too.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        islands_->Joined(*object);
+    }
+
+    void removeCollisionObject(btCollisionObject* object) override
+    {
+        // Bodies go through removeRigidBody.
+        if (btRigidBody::upcast(object)) {
+            removeRigidBody(btRigidBody::upcast(object));
+            return;
+        }
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        islands_->Left(*object);
+    }
+
+    void removeRigidBody(btRigidBody* body) override
+    {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        islands_->Left(*body);
+    }
 
     void addRigidBody(btRigidBody* body, int group, int mask) override
     {
@@ -100,6 +135,9 @@ public:
             if (body->isActive()) updateSingleAabb(body);
         }
     }
+
+private:
+    SimulationIslands* islands_;
 };
 
 // The collider behind a Bullet object; for a body, its solid child of that index in the compound.
