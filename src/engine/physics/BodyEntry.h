@@ -32,6 +32,9 @@ struct BodyEntry {
     std::vector<ColliderEntry*> children; // the solid ones, in the order of the compound's children
     glm::vec3 centerOfMass{0.0f};          // in the body's rotated, unscaled frame
     std::uint64_t seenChange = 0;
+    // The seenChange at which the colliders on the body's own object were last brought up to date.
+    static constexpr std::uint64_t kNeverSeen = UINT64_MAX;
+    std::uint64_t ownCollidersSeen = kNeverSeen;
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
     glm::vec3 pendingAngularAcceleration{0.0f};

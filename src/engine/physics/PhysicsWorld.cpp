@@ -830,11 +830,8 @@ void PhysicsWorld::AddCollider(Collider& collider)
     collider.entry_ = &entry;
     colliders_.push_back(std::move(owned));
 
-    entry.body = FindBody(collider);
-    if (entry.body) {
-        entry.body->attached.push_back(&entry);
-        entry.body->needsRebuild = true;
-    }
+    looseCollidersStale_ = true;
+    Attach(entry, FindBody(collider));
     InsertColliderObject(entry);
     RebuildPendingBodies();
 }
@@ -844,12 +841,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
     RemoveColliderObject(*entry);
-    if (BodyEntry* body = entry->body) {
-        std::erase(body->attached, entry);
-        body->needsRebuild = true;
+    if (entry->body) {
+        Detach(*entry);
         RebuildPendingBodies();
     }
     collider.entry_ = nullptr;
+    looseCollidersStale_ = true;
     SwapRemove(colliders_, *entry);
     DeliverExitsOf(collider);
 }
@@ -867,7 +864,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
     // The body's compound still points at the old shape until it is rebuilt below.
     std::swap(entry->shape, shape);
     if (entry->body) {
-        entry->body->needsRebuild = true;
+        MarkForRebuild(*entry->body);
         RebuildPendingBodies();
     }
     InsertColliderObject(*entry);
@@ -879,19 +876,30 @@ void PhysicsWorld::ForgetCollider(const Collider& collider)
     std::erase_if(ignoredPairs_, [id](const auto& pair) { return pair.first == id || pair.second == id; });
 }
 
+void PhysicsWorld::Attach(ColliderEntry& entry, BodyEntry* body)
+{
+    entry.body = body;
+    entry.childIndex = -1;
+    if (!body) return;
+    body->attached.push_back(&entry);
+    MarkForRebuild(*body);
+    // One on the body's own object is looked at with the body: it gets its first look then.
+    body->ownCollidersSeen = BodyEntry::kNeverSeen;
+}
+
+void PhysicsWorld::Detach(ColliderEntry& entry)
+{
+    std::erase(entry.body->attached, &entry);
+    MarkForRebuild(*entry.body);
+    entry.body = nullptr;
+}
+
 void PhysicsWorld::MoveToBody(ColliderEntry& entry, BodyEntry* body)
 {
     if (entry.body == body) return;
-    if (entry.body) {
-        std::erase(entry.body->attached, &entry);
-        entry.body->needsRebuild = true;
-    }
-    entry.body = body;
-    entry.childIndex = -1;
-    if (body) {
-        body->attached.push_back(&entry);
-        body->needsRebuild = true;
-    }
+    if (entry.body) Detach(entry);
+    Attach(entry, body);
+    looseCollidersStale_ = true;
     RemoveColliderObject(entry);
     InsertColliderObject(entry);
 }
@@ -948,12 +956,27 @@ void PhysicsWorld::RemoveBodyEntry(BodyEntry& entry)
     bodies_.pop_back();
     for (ColliderEntry* collider : std::vector<ColliderEntry*>(entry.attached))
         MoveToBody(*collider, FindBody(*collider->collider));
+    std::erase(pendingRebuilds_, &entry);
     RebuildPendingBodies();
+}
+
+void PhysicsWorld::MarkForRebuild(BodyEntry& entry)
+{
+    if (entry.needsRebuild) return;
+    entry.needsRebuild = true;
+    pendingRebuilds_.push_back(&entry);
 }
 
 void PhysicsWorld::RebuildPendingBodies()
 {
-    for (auto& body : bodies_)
+    if (pendingRebuilds_.empty()) return;
+    // In body order, so that Bullet's list of objects comes out the same every time.
+    std::sort(pendingRebuilds_.begin(), pendingRebuilds_.end(),
+              [](const BodyEntry* a, const BodyEntry* b) { return a->slot < b->slot; });
+    std::vector<BodyEntry*> pending;
+    std::swap(pending, pendingRebuilds_);
+    // One rebuilt at once since it was marked is skipped.
+    for (BodyEntry* body : pending)
         if (body->needsRebuild) RebuildBody(*body);
 }
 
@@ -1188,61 +1211,80 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
 
 void PhysicsWorld::SyncTransforms()
 {
-    for (auto& body : bodies_) {
-        if (body->layer != body->gameObject->layer()) {
-            body->layer = body->gameObject->layer();
-            ReinsertBody(*body);
+    for (auto& owned : bodies_) {
+        BodyEntry& body = *owned;
+        const bool newLayer = body.layer != body.gameObject->layer();
+        if (newLayer) {
+            body.layer = body.gameObject->layer();
+            ReinsertBody(body);
         }
-        if (body->transform->changeCount() != body->seenChange) PlaceBody(*body);
-    }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& entry = *colliders_[i];
-        Collider& collider = *entry.collider;
-        if (entry.layer != entry.gameObject->layer()) {
-            entry.layer = entry.gameObject->layer();
-            // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
-            if (entry.hasOwnObject()) {
-                RemoveColliderObject(entry);
-                InsertColliderObject(entry);
-            } else {
-                ReinsertBody(*entry.body);
-            }
-        }
-        // One on its body's own object shares the transform the body's look has just read.
-        const bool onBodyObject = entry.body && entry.body->transform == entry.transform;
-        const std::uint64_t change = onBodyObject ? entry.body->seenChange : entry.transform->changeCount();
-        if (change == entry.seenChange) continue;
-        entry.seenChange = change;
-        // Only a new parent above can put a collider under another body: bodies coming and
-        // going move their colliders themselves.
-        if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
-            entry.seenLineage = lineage;
-            MoveToBody(entry, FindBody(collider));
-        }
-        if (collider.LossyScale() != entry.scale) {
-            RebuildCollider(collider);
-            continue;
-        }
-        PlaceColliderObject(entry);
-        // Usually the whole body moved and the child sits where it sat; only a child moved within
-        // the body needs its place in the compound changed. One on the body's own object never
-        // moves within it: a new size or scale rebuilds it.
-        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
-            &entry.body->rigidbody->transform() != &collider.transform()) {
-            const Transform& bodyTransform = entry.body->rigidbody->transform();
-            const glm::quat toBody = glm::inverse(bodyTransform.rotation());
-            const glm::vec3 offset =
-                toBody * (collider.WorldCenter() - glm::vec3(bodyTransform.position())) - entry.body->centerOfMass;
-            const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
-            const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
-            if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
-                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
-                entry.body->compound.updateChildTransform(entry.childIndex, childPose);
-                world_->updateSingleAabb(entry.body->body.get());
-            }
+        if (body.transform->changeCount() != body.seenChange) PlaceBody(body);
+        // The colliders on the body's own object share its transform and layer, so they need a
+        // look only when the body's did; most colliders of a battle are such limbs.
+        if (newLayer || body.seenChange != body.ownCollidersSeen) {
+            body.ownCollidersSeen = body.seenChange;
+            for (ColliderEntry* attached : body.attached)
+                if (attached->transform == body.transform) SyncCollider(*attached, body.seenChange);
         }
     }
+    for (ColliderEntry* entry : LooseColliders()) SyncCollider(*entry, entry->transform->changeCount());
     RebuildPendingBodies();
+}
+
+const std::vector<ColliderEntry*>& PhysicsWorld::LooseColliders()
+{
+    if (looseCollidersStale_) {
+        looseColliders_.clear();
+        for (auto& entry : colliders_)
+            if (!entry->body || entry->body->transform != entry->transform) looseColliders_.push_back(entry.get());
+        looseCollidersStale_ = false;
+    }
+    return looseColliders_;
+}
+
+void PhysicsWorld::SyncCollider(ColliderEntry& entry, std::uint64_t change)
+{
+    Collider& collider = *entry.collider;
+    if (entry.layer != entry.gameObject->layer()) {
+        entry.layer = entry.gameObject->layer();
+        // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
+        if (entry.hasOwnObject()) {
+            RemoveColliderObject(entry);
+            InsertColliderObject(entry);
+        } else {
+            ReinsertBody(*entry.body);
+        }
+    }
+    if (change == entry.seenChange) return;
+    entry.seenChange = change;
+    // Only a new parent above can put a collider under another body: bodies coming and
+    // going move their colliders themselves.
+    if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
+        entry.seenLineage = lineage;
+        MoveToBody(entry, FindBody(collider));
+    }
+    if (collider.LossyScale() != entry.scale) {
+        RebuildCollider(collider);
+        return;
+    }
+    PlaceColliderObject(entry);
+    // Usually the whole body moved and the child sits where it sat; only a child moved within
+    // the body needs its place in the compound changed. One on the body's own object never
+    // moves within it: a new size or scale rebuilds it.
+    if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
+        &entry.body->rigidbody->transform() != &collider.transform()) {
+        const Transform& bodyTransform = entry.body->rigidbody->transform();
+        const glm::quat toBody = glm::inverse(bodyTransform.rotation());
+        const glm::vec3 offset =
+            toBody * (collider.WorldCenter() - glm::vec3(bodyTransform.position())) - entry.body->centerOfMass;
+        const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
+        const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
+        if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
+            std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
+            entry.body->compound.updateChildTransform(entry.childIndex, childPose);
+            world_->updateSingleAabb(entry.body->body.get());
+        }
+    }
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt)
@@ -1364,6 +1406,7 @@ void PhysicsWorld::WriteBackAfterStep()
             attached->seenChange = attached->collider->transform().changeCount();
             PlaceColliderObject(*attached);
         }
+        entry.ownCollidersSeen = entry.seenChange;
     }
 }
 

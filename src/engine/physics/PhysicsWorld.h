@@ -134,9 +134,18 @@ private:
     void ReinsertBody(BodyEntry& entry);
     void ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
                        const std::function<bool(const BodyEntry&)>& bodyTest);
+    void Attach(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);
     void MoveToBody(ColliderEntry& entry, BodyEntry* body);
     void RebuildBody(BodyEntry& entry);
+    void MarkForRebuild(BodyEntry& entry);
     void RebuildPendingBodies();
+    // The colliders that are not on their body's own object (static ones, triggers, children
+    // of compounds), in the order of colliders_; those on their body's object are looked at with it.
+    const std::vector<ColliderEntry*>& LooseColliders();
+    // Brings the world's copy of the collider up to its layer and, when `change` is not the change
+    // stamp it saw last, to its transform, scale and parent.
+    void SyncCollider(ColliderEntry& entry, std::uint64_t change);
     void ReattachSubtree(const GameObject& root);
     void RemoveBodyEntry(BodyEntry& entry);
     void SyncBeforeStep(float dt);
@@ -169,6 +178,10 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<ColliderEntry*> looseColliders_;
+    bool looseCollidersStale_ = false;
+    // The bodies marked for a rebuild (their needsRebuild set), in any order.
+    std::vector<BodyEntry*> pendingRebuilds_;
     // The bodies the step moves, in the order of bodies_ (made anew after bodies come, go or turn
     // kinematic or dynamic): most bodies of a battle are kinematic limbs, which the step leaves alone.
     std::vector<BodyEntry*> dynamicBodies_;
