@@ -1,6 +1,6 @@
 #include "engine/physics/SimulationIslands.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
 
@@ -8,7 +8,9 @@ namespace engine {
 
 void SimulationIslands::Joined(btCollisionObject& object)
 {
-    if (object.isStaticOrKinematicObject()) {
+    // A trigger's object is an island of its own that no contact joins to another, never sleeps
+    // and gives the solver nothing to solve: it is left out like the static ones.
+    if (object.isStaticOrKinematicObject() || !btRigidBody::upcast(&object)) {
         object.setIslandTag(-1);
         object.setCompanionId(-1);
         object.setHitFraction(1);

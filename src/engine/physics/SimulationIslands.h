@@ -8,11 +8,10 @@ class btCollisionObject;
 
 namespace engine {
 
-// Bullet's island building for a world whose objects are mostly static colliders and kinematic
-// limbs: only the objects that islands are made of (those neither static nor kinematic: dynamic
-// bodies and triggers) take part, where Bullet's own manager walks every object of the world twice
-// per step. The world tells it which objects come and go. Islands are numbered and filled as
-// Bullet's would be: the members are taken in the order of the world's object list.
+// Bullet's island building for a world whose objects are mostly static colliders, kinematic limbs
+// and triggers: only the dynamic bodies take part, where Bullet's own manager walks every object of
+// the world twice per step. The world tells it which objects come and go. The members are taken
+// in the order of the world's object list, so the islands come out as Bullet's would.
 class SimulationIslands : public btSimulationIslandManager {
 public:
     // An object just added to the world. One that takes no part keeps the marks of one outside
