@@ -1587,28 +1587,21 @@ template <class Call>
 void PhysicsWorld::Send(const Collider& receiver, std::uint8_t callback, const char* callbackName, const Call& call)
 {
     // Callbacks may add, remove or destroy components: the calls go to the listeners found now,
-    // each still there when its turn comes. An object rarely has more than a few, held without
-    // the heap (a contact is delivered every step it lasts).
-    constexpr std::size_t kHeld = 4;
-    std::array<Ref<Behaviour>, kHeld> held;
-    std::vector<Ref<Behaviour>> more;
-    std::size_t count = 0;
+    // each still there when its turn comes.
+    std::vector<Ref<Behaviour>> listeners;
     ForEachListener(receiver, callback, [&](Behaviour& behaviour) {
-        if (count < kHeld) held[count] = &behaviour;
-        else more.emplace_back(&behaviour);
-        ++count;
+        if (listeners.empty()) listeners.reserve(4);
+        listeners.emplace_back(&behaviour);
         return true;
     });
-    const auto deliver = [&](const Ref<Behaviour>& behaviour) {
-        if (!behaviour) return;
+    for (const Ref<Behaviour>& behaviour : listeners) {
+        if (!behaviour) continue;
         try {
             call(*behaviour);
         } catch (const std::exception& failure) {
             Log::Error("{} of '{}' failed: {}", callbackName, behaviour->gameObject().name(), failure.what());
         }
-    };
-    for (std::size_t i = 0; i < std::min(count, kHeld); ++i) deliver(held[i]);
-    for (const Ref<Behaviour>& behaviour : more) deliver(behaviour);
+    }
 }
 
 namespace {
