@@ -75,7 +75,8 @@ std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 // solver as any collision object does. Collider objects never move inside a step either, and the
 // world refreshes their boxes and those of kinematic bodies whenever it places them; so the step's
 // own pass over the active objects is left to the dynamic bodies, which the step does move (and
-// whose boxes reach ahead along their motion).
+// whose boxes reach ahead along their motion). Islands, too, are built from the dynamic bodies
+// alone (see SimulationIslands), which hears of every object coming and going through here.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -100,9 +101,8 @@ public:
 
     void removeCollisionObject(btCollisionObject* object) override
     {
-        // Bodies go through removeRigidBody.
-        if (btRigidBody::upcast(object)) {
-            removeRigidBody(btRigidBody::upcast(object));
+        if (btRigidBody* body = btRigidBody::upcast(object)) {
+            removeRigidBody(body);
             return;
         }
         btDiscreteDynamicsWorld::removeCollisionObject(object);
