@@ -1200,7 +1200,6 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
     if (kinematic) {
         body.setWorldTransform(pose);
         entry.wokenSinceStep = true;
-        NoteUnsettled(entry);
     } else {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
@@ -1218,7 +1217,11 @@ void PhysicsWorld::SyncTransforms()
             body.layer = body.gameObject->layer();
             ReinsertBody(body);
         }
-        if (body.transform->changeCount() != body.seenChange) PlaceBody(body);
+        if (body.transform->changeCount() != body.seenChange) {
+            PlaceBody(body);
+            // Limbs moved every step are listed already.
+            if (body.wokenSinceStep && !body.unsettled) NoteUnsettled(body);
+        }
         // The colliders on the body's own object share its transform and layer, so they need a
         // look only when the body's did; most colliders of a battle are such limbs.
         if (newLayer || body.seenChange != body.ownCollidersSeen) {
