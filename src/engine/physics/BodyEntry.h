@@ -32,6 +32,9 @@ struct BodyEntry {
     std::vector<ColliderEntry*> children; // the solid ones, in the order of the compound's children
     glm::vec3 centerOfMass{0.0f};          // in the body's rotated, unscaled frame
     std::uint64_t seenChange = 0;
+    // The seenChange at which the colliders on the body's own object were last brought up to date.
+    static constexpr std::uint64_t kNeverSeen = UINT64_MAX;
+    std::uint64_t ownCollidersSeen = kNeverSeen;
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
     glm::vec3 pendingAngularAcceleration{0.0f};
@@ -50,6 +53,7 @@ struct BodyEntry {
     glm::vec3 steppedCentre{0.0f};
     glm::quat steppedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool needsRebuild = false;
+    bool unsettled = false; // in PhysicsWorld::unsettledKinematic_
     std::size_t slot = 0; // index in PhysicsWorld::bodies_
 };
 

@@ -13,6 +13,7 @@
 #include "engine/physics/PrimitiveCasts.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SegmentGeometry.h"
+#include "engine/physics/SimulationIslands.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -75,11 +76,45 @@ std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 // solver as any collision object does. Collider objects never move inside a step either, and the
 // world refreshes their boxes and those of kinematic bodies whenever it places them; so the step's
 // own pass over the active objects is left to the dynamic bodies, which the step does move (and
-// whose boxes reach ahead along their motion).
+// whose boxes reach ahead along their motion). Islands, too, are built from the dynamic bodies
+// alone (see SimulationIslands), which hears of every object coming and going through here.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
+    {
+        // The world owns its island manager and frees it as Bullet allocates it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        islands_ = new (btAlignedAlloc(sizeof(SimulationIslands), 16)) SimulationIslands();
+        m_islandManager = islands_;
+    }
+
     using btDiscreteDynamicsWorld::addRigidBody;
+
+    // Bodies come in through here too.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        islands_->Joined(*object);
+    }
+
+    void removeCollisionObject(btCollisionObject* object) override
+    {
+        if (btRigidBody* body = btRigidBody::upcast(object)) {
+            removeRigidBody(body);
+            return;
+        }
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        islands_->Left(*object);
+    }
+
+    void removeRigidBody(btRigidBody* body) override
+    {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        islands_->Left(*body);
+    }
 
     void addRigidBody(btRigidBody* body, int group, int mask) override
     {
@@ -101,6 +136,9 @@ public:
             if (body->isActive()) updateSingleAabb(body);
         }
     }
+
+private:
+    SimulationIslands* islands_;
 };
 
 // The collider behind a Bullet object; for a body, its solid child of that index in the compound.
@@ -804,11 +842,8 @@ void PhysicsWorld::AddCollider(Collider& collider)
     collider.entry_ = &entry;
     colliders_.push_back(std::move(owned));
 
-    entry.body = FindBody(collider);
-    if (entry.body) {
-        entry.body->attached.push_back(&entry);
-        entry.body->needsRebuild = true;
-    }
+    looseCollidersStale_ = true;
+    Attach(entry, FindBody(collider));
     InsertColliderObject(entry);
     RebuildPendingBodies();
 }
@@ -818,12 +853,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     ColliderEntry* entry = collider.entry_;
     if (!entry) return;
     RemoveColliderObject(*entry);
-    if (BodyEntry* body = entry->body) {
-        std::erase(body->attached, entry);
-        body->needsRebuild = true;
+    if (entry->body) {
+        Detach(*entry);
         RebuildPendingBodies();
     }
     collider.entry_ = nullptr;
+    looseCollidersStale_ = true;
     SwapRemove(colliders_, *entry);
     DeliverExitsOf(collider);
 }
@@ -841,7 +876,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider)
     // The body's compound still points at the old shape until it is rebuilt below.
     std::swap(entry->shape, shape);
     if (entry->body) {
-        entry->body->needsRebuild = true;
+        MarkForRebuild(*entry->body);
         RebuildPendingBodies();
     }
     InsertColliderObject(*entry);
@@ -853,19 +888,30 @@ void PhysicsWorld::ForgetCollider(const Collider& collider)
     std::erase_if(ignoredPairs_, [id](const auto& pair) { return pair.first == id || pair.second == id; });
 }
 
+void PhysicsWorld::Attach(ColliderEntry& entry, BodyEntry* body)
+{
+    entry.body = body;
+    entry.childIndex = -1;
+    if (!body) return;
+    body->attached.push_back(&entry);
+    MarkForRebuild(*body);
+    // One on the body's own object is looked at with the body: it gets its first look then.
+    body->ownCollidersSeen = BodyEntry::kNeverSeen;
+}
+
+void PhysicsWorld::Detach(ColliderEntry& entry)
+{
+    std::erase(entry.body->attached, &entry);
+    MarkForRebuild(*entry.body);
+    entry.body = nullptr;
+}
+
 void PhysicsWorld::MoveToBody(ColliderEntry& entry, BodyEntry* body)
 {
     if (entry.body == body) return;
-    if (entry.body) {
-        std::erase(entry.body->attached, &entry);
-        entry.body->needsRebuild = true;
-    }
-    entry.body = body;
-    entry.childIndex = -1;
-    if (body) {
-        body->attached.push_back(&entry);
-        body->needsRebuild = true;
-    }
+    if (entry.body) Detach(entry);
+    Attach(entry, body);
+    looseCollidersStale_ = true;
     RemoveColliderObject(entry);
     InsertColliderObject(entry);
 }
@@ -910,6 +956,8 @@ void PhysicsWorld::RemoveBodyEntry(BodyEntry& entry)
     rigidbody.angularVelocity_ = ToGlm(entry.body->getAngularVelocity());
     world_->removeRigidBody(entry.body.get());
     rigidbody.entry_ = nullptr;
+    if (entry.unsettled) std::erase(unsettledKinematic_, &entry);
+    dynamicBodiesStale_ = true;
     // Held until its colliders have moved elsewhere.
     std::unique_ptr<BodyEntry> owned = std::move(bodies_[entry.slot]);
     bodies_[entry.slot] = nullptr;
@@ -920,12 +968,27 @@ void PhysicsWorld::RemoveBodyEntry(BodyEntry& entry)
     bodies_.pop_back();
     for (ColliderEntry* collider : std::vector<ColliderEntry*>(entry.attached))
         MoveToBody(*collider, FindBody(*collider->collider));
+    std::erase(pendingRebuilds_, &entry);
     RebuildPendingBodies();
+}
+
+void PhysicsWorld::MarkForRebuild(BodyEntry& entry)
+{
+    if (entry.needsRebuild) return;
+    entry.needsRebuild = true;
+    pendingRebuilds_.push_back(&entry);
 }
 
 void PhysicsWorld::RebuildPendingBodies()
 {
-    for (auto& body : bodies_)
+    if (pendingRebuilds_.empty()) return;
+    // In body order, so that Bullet's list of objects comes out the same every time.
+    std::sort(pendingRebuilds_.begin(), pendingRebuilds_.end(),
+              [](const BodyEntry* a, const BodyEntry* b) { return a->slot < b->slot; });
+    std::vector<BodyEntry*> pending;
+    std::swap(pending, pendingRebuilds_);
+    // One rebuilt at once since it was marked is skipped.
+    for (BodyEntry* body : pending)
         if (body->needsRebuild) RebuildBody(*body);
 }
 
@@ -1012,6 +1075,8 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry)
     entry.steppedRotation = rotation;
     entry.wokenSinceStep = true;
     entry.needsRebuild = false;
+    // It may have come in, or turned kinematic or dynamic.
+    dynamicBodiesStale_ = true;
 }
 
 void PhysicsWorld::RebuildBodyOf(Rigidbody& rigidbody)
@@ -1045,6 +1110,7 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& entry)
     if (body.getAngularFactor().isZero()) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     else body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.activate(true);
+    NoteUnsettled(entry);
 }
 
 int PhysicsWorld::ChildLayers(const BodyEntry& entry)
@@ -1160,61 +1226,84 @@ void PhysicsWorld::PlaceBody(BodyEntry& entry)
 
 void PhysicsWorld::SyncTransforms()
 {
-    for (auto& body : bodies_) {
-        if (body->layer != body->gameObject->layer()) {
-            body->layer = body->gameObject->layer();
-            ReinsertBody(*body);
+    for (auto& owned : bodies_) {
+        BodyEntry& body = *owned;
+        const bool newLayer = body.layer != body.gameObject->layer();
+        if (newLayer) {
+            body.layer = body.gameObject->layer();
+            ReinsertBody(body);
         }
-        if (body->transform->changeCount() != body->seenChange) PlaceBody(*body);
-    }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& entry = *colliders_[i];
-        Collider& collider = *entry.collider;
-        if (entry.layer != entry.gameObject->layer()) {
-            entry.layer = entry.gameObject->layer();
-            // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
-            if (entry.hasOwnObject()) {
-                RemoveColliderObject(entry);
-                InsertColliderObject(entry);
-            } else {
-                ReinsertBody(*entry.body);
-            }
+        if (body.transform->changeCount() != body.seenChange) {
+            PlaceBody(body);
+            // Limbs moved every step are listed already.
+            if (body.wokenSinceStep && !body.unsettled) NoteUnsettled(body);
         }
-        // One on its body's own object shares the transform the body's look has just read.
-        const bool onBodyObject = entry.body && entry.body->transform == entry.transform;
-        const std::uint64_t change = onBodyObject ? entry.body->seenChange : entry.transform->changeCount();
-        if (change == entry.seenChange) continue;
-        entry.seenChange = change;
-        // Only a new parent above can put a collider under another body: bodies coming and
-        // going move their colliders themselves.
-        if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
-            entry.seenLineage = lineage;
-            MoveToBody(entry, FindBody(collider));
-        }
-        if (collider.LossyScale() != entry.scale) {
-            RebuildCollider(collider);
-            continue;
-        }
-        PlaceColliderObject(entry);
-        // Usually the whole body moved and the child sits where it sat; only a child moved within
-        // the body needs its place in the compound changed. One on the body's own object never
-        // moves within it: a new size or scale rebuilds it.
-        if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
-            &entry.body->rigidbody->transform() != &collider.transform()) {
-            const Transform& bodyTransform = entry.body->rigidbody->transform();
-            const glm::quat toBody = glm::inverse(bodyTransform.rotation());
-            const glm::vec3 offset =
-                toBody * (collider.WorldCenter() - glm::vec3(bodyTransform.position())) - entry.body->centerOfMass;
-            const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
-            const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
-            if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
-                std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
-                entry.body->compound.updateChildTransform(entry.childIndex, childPose);
-                world_->updateSingleAabb(entry.body->body.get());
-            }
+        // The colliders on the body's own object share its transform and layer, so they need a
+        // look only when the body's did; most colliders of a battle are such limbs.
+        if (newLayer || body.seenChange != body.ownCollidersSeen) {
+            body.ownCollidersSeen = body.seenChange;
+            for (ColliderEntry* attached : body.attached)
+                if (attached->transform == body.transform) SyncCollider(*attached, body.seenChange);
         }
     }
+    for (ColliderEntry* entry : LooseColliders()) SyncCollider(*entry, entry->transform->changeCount());
     RebuildPendingBodies();
+}
+
+const std::vector<ColliderEntry*>& PhysicsWorld::LooseColliders()
+{
+    if (looseCollidersStale_) {
+        looseColliders_.clear();
+        for (auto& entry : colliders_)
+            if (!entry->body || entry->body->transform != entry->transform) looseColliders_.push_back(entry.get());
+        looseCollidersStale_ = false;
+    }
+    return looseColliders_;
+}
+
+void PhysicsWorld::SyncCollider(ColliderEntry& entry, std::uint64_t change)
+{
+    Collider& collider = *entry.collider;
+    if (entry.layer != entry.gameObject->layer()) {
+        entry.layer = entry.gameObject->layer();
+        // A child's layer is among its body's filter bits and counts in its body's trigger pairs.
+        if (entry.hasOwnObject()) {
+            RemoveColliderObject(entry);
+            InsertColliderObject(entry);
+        } else {
+            ReinsertBody(*entry.body);
+        }
+    }
+    if (change == entry.seenChange) return;
+    entry.seenChange = change;
+    // Only a new parent above can put a collider under another body: bodies coming and
+    // going move their colliders themselves.
+    if (const std::uint64_t lineage = entry.transform->lineageChanges(); lineage != entry.seenLineage) {
+        entry.seenLineage = lineage;
+        MoveToBody(entry, FindBody(collider));
+    }
+    if (collider.LossyScale() != entry.scale) {
+        RebuildCollider(collider);
+        return;
+    }
+    PlaceColliderObject(entry);
+    // Usually the whole body moved and the child sits where it sat; only a child moved within
+    // the body needs its place in the compound changed. One on the body's own object never
+    // moves within it: a new size or scale rebuilds it.
+    if (entry.body && entry.childIndex >= 0 && !entry.body->needsRebuild &&
+        &entry.body->rigidbody->transform() != &collider.transform()) {
+        const Transform& bodyTransform = entry.body->rigidbody->transform();
+        const glm::quat toBody = glm::inverse(bodyTransform.rotation());
+        const glm::vec3 offset =
+            toBody * (collider.WorldCenter() - glm::vec3(bodyTransform.position())) - entry.body->centerOfMass;
+        const btTransform childPose = Pose(offset, toBody * collider.WorldRotation());
+        const btTransform& was = entry.body->compound.getChildTransform(entry.childIndex);
+        if (!(was.getOrigin() - childPose.getOrigin()).fuzzyZero() ||
+            std::abs(std::abs(was.getRotation().dot(childPose.getRotation())) - 1.0f) > 1e-6f) {
+            entry.body->compound.updateChildTransform(entry.childIndex, childPose);
+            world_->updateSingleAabb(entry.body->body.get());
+        }
+    }
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt)
@@ -1233,51 +1322,84 @@ void PhysicsWorld::SyncBeforeStep(float dt)
         movesQueued_ = false;
     }
     SyncTransforms();
-    for (auto& owned : bodies_) {
-        BodyEntry& entry = *owned;
-        const Rigidbody& rigidbody = *entry.rigidbody;
-        btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) {
-            // It moves during the step from where the last one left it to where it stands now;
-            // left alone since then, it sleeps through the step and pushes nothing.
-            if (entry.wokenSinceStep) {
-                if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
-                const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
-                body.setLinearVelocity(ToBt((centre - entry.steppedCentre) / dt));
-                body.setAngularVelocity(ToBt(AngularVelocity(entry.steppedRotation, entry.currentRotation, dt)));
-                entry.steppedCentre = centre;
-                entry.steppedRotation = entry.currentRotation;
-                entry.wokenSinceStep = false;
-            } else if (body.getActivationState() != ISLAND_SLEEPING) {
-                body.setLinearVelocity(btVector3(0, 0, 0));
-                body.setAngularVelocity(btVector3(0, 0, 0));
-                body.forceActivationState(ISLAND_SLEEPING);
-            }
-            continue;
-        }
-        if (entry.pendingAngularAcceleration != glm::vec3(0.0f)) {
+    for (BodyEntry* entry : DynamicBodies()) {
+        const Rigidbody& rigidbody = *entry->rigidbody;
+        btRigidBody& body = *entry->body;
+        if (entry->pendingAngularAcceleration != glm::vec3(0.0f)) {
             body.setAngularVelocity(body.getAngularVelocity() +
-                                    ToBt(entry.pendingAngularAcceleration * dt) * body.getAngularFactor());
-            entry.pendingAngularAcceleration = glm::vec3(0.0f);
+                                    ToBt(entry->pendingAngularAcceleration * dt) * body.getAngularFactor());
+            entry->pendingAngularAcceleration = glm::vec3(0.0f);
             body.activate(true);
         }
         if (rigidbody.drag_ > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody.drag_ * dt));
         if (rigidbody.angularDrag_ > 0.0f)
             body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rigidbody.angularDrag_ * dt));
-        entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+        entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
+    SettleKinematicBodies(dt);
+}
+
+void PhysicsWorld::NoteUnsettled(BodyEntry& entry)
+{
+    if (entry.unsettled || !entry.rigidbody->isKinematic_) return;
+    entry.unsettled = true;
+    unsettledKinematic_.push_back(&entry);
+}
+
+void PhysicsWorld::SettleKinematicBodies(float dt)
+{
+    std::size_t kept = 0;
+    for (BodyEntry* entry : unsettledKinematic_) {
+        btRigidBody& body = *entry->body;
+        // Turned dynamic since it was listed: the dynamic pass has it.
+        if (!entry->rigidbody->isKinematic_) {
+            entry->unsettled = false;
+            continue;
+        }
+        // It moves during the step from where the last one left it to where it stands now; left
+        // alone since then, it sleeps through the step and pushes nothing. Nothing in the step
+        // changes a kinematic body's velocity, so the one given here is the one its contacts see.
+        if (entry->wokenSinceStep) {
+            if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+            const glm::vec3 centre = ToGlm(body.getWorldTransform().getOrigin());
+            body.setLinearVelocity(ToBt((centre - entry->steppedCentre) / dt));
+            body.setAngularVelocity(ToBt(AngularVelocity(entry->steppedRotation, entry->currentRotation, dt)));
+            entry->steppedCentre = centre;
+            entry->steppedRotation = entry->currentRotation;
+            entry->wokenSinceStep = false;
+            entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
+            // Still awake: the next step puts it to sleep unless it is placed again.
+            unsettledKinematic_[kept++] = entry;
+            continue;
+        }
+        if (body.getActivationState() != ISLAND_SLEEPING) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.forceActivationState(ISLAND_SLEEPING);
+        }
+        entry->velocityBeforeStep = ToGlm(body.getLinearVelocity());
+        entry->unsettled = false;
+    }
+    unsettledKinematic_.resize(kept);
+}
+
+const std::vector<BodyEntry*>& PhysicsWorld::DynamicBodies()
+{
+    if (dynamicBodiesStale_) {
+        dynamicBodies_.clear();
+        for (auto& owned : bodies_)
+            if (!owned->rigidbody->isKinematic_) dynamicBodies_.push_back(owned.get());
+        dynamicBodiesStale_ = false;
+    }
+    return dynamicBodies_;
 }
 
 void PhysicsWorld::WriteBackAfterStep()
 {
-    for (auto& owned : bodies_) {
+    for (BodyEntry* owned : DynamicBodies()) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
         btRigidBody& body = *entry.body;
-        if (rigidbody.isKinematic_) {
-            entry.velocityBeforeStep = ToGlm(body.getLinearVelocity());
-            continue;
-        }
         const btVector3 spin = body.getAngularVelocity();
         if (spin.length() > rigidbody.maxAngularVelocity_)
             body.setAngularVelocity(spin * (rigidbody.maxAngularVelocity_ / spin.length()));
@@ -1303,6 +1425,7 @@ void PhysicsWorld::WriteBackAfterStep()
             attached->seenChange = attached->collider->transform().changeCount();
             PlaceColliderObject(*attached);
         }
+        entry.ownCollidersSeen = entry.seenChange;
     }
 }
 
@@ -1319,10 +1442,10 @@ void PhysicsWorld::AnimateStep(float, float)
 {
     const float step = Time::fixedDeltaTime();
     const float alpha = std::clamp((Time::time() - Time::fixedTime()) / step, 0.0f, 1.0f);
-    for (auto& owned : bodies_) {
+    for (BodyEntry* owned : DynamicBodies()) {
         BodyEntry& entry = *owned;
         const Rigidbody& rigidbody = *entry.rigidbody;
-        if (rigidbody.interpolation_ != RigidbodyInterpolation::Interpolate || rigidbody.isKinematic_) continue;
+        if (rigidbody.interpolation_ != RigidbodyInterpolation::Interpolate) continue;
         if (entry.previousPosition == entry.currentPosition && entry.previousRotation == entry.currentRotation) continue;
         Transform& transform = entry.rigidbody->transform();
         transform.SetPositionAndRotation(glm::mix(entry.previousPosition, entry.currentPosition, alpha),

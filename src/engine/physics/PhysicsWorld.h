@@ -135,12 +135,26 @@ private:
     void ReinsertBody(BodyEntry& entry);
     void ReinsertWhere(const std::function<bool(const ColliderEntry&)>& colliderTest,
                        const std::function<bool(const BodyEntry&)>& bodyTest);
+    void Attach(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);
     void MoveToBody(ColliderEntry& entry, BodyEntry* body);
     void RebuildBody(BodyEntry& entry);
+    void MarkForRebuild(BodyEntry& entry);
     void RebuildPendingBodies();
+    // The colliders that are not on their body's own object (static ones, triggers, children
+    // of compounds), in the order of colliders_; those on their body's object are looked at with it.
+    const std::vector<ColliderEntry*>& LooseColliders();
+    // Brings the world's copy of the collider up to its layer and, when `change` is not the change
+    // stamp it saw last, to its transform, scale and parent.
+    void SyncCollider(ColliderEntry& entry, std::uint64_t change);
     void ReattachSubtree(const GameObject& root);
     void RemoveBodyEntry(BodyEntry& entry);
     void SyncBeforeStep(float dt);
+    // Lists a kinematic body that may no longer sleep with no velocity, for the next step to settle.
+    void NoteUnsettled(BodyEntry& entry);
+    // Gives the listed kinematic bodies their velocities for the step, or puts them to sleep.
+    void SettleKinematicBodies(float dt);
+    const std::vector<BodyEntry*>& DynamicBodies();
     void WriteBackAfterStep();
     void CollectContacts(Contacts& current);
     void DeliverContacts(Contacts& current);
@@ -165,6 +179,17 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<ColliderEntry*> looseColliders_;
+    bool looseCollidersStale_ = false;
+    // The bodies marked for a rebuild (their needsRebuild set), in any order.
+    std::vector<BodyEntry*> pendingRebuilds_;
+    // The bodies the step moves, in the order of bodies_ (made anew after bodies come, go or turn
+    // kinematic or dynamic): most bodies of a battle are kinematic limbs, which the step leaves alone.
+    std::vector<BodyEntry*> dynamicBodies_;
+    bool dynamicBodiesStale_ = false;
+    // The kinematic bodies placed, rebuilt, put back or woken since the step before last. Every
+    // other kinematic body sleeps with no velocity: fallen fighters' limbs rest so for good.
+    std::vector<BodyEntry*> unsettledKinematic_;
     Contacts pairs_;
     // Reused from step to step: this step's pairs, their parts and points in the order found, the
     // parts in key order, and the points in pair order.

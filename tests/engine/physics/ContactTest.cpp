@@ -188,6 +188,29 @@ TEST_F(ContactTest, ABehaviourAddedByTheOtherSidesCallbackHearsTheSameContact)
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"Crate CollisionEnter Ground", "Crate CollisionStay Ground"}));
 }
 
+// Destroys other behaviours of its object when it enters a trigger.
+class Reaper : public Behaviour {
+public:
+    std::vector<Behaviour*> victims;
+    void OnTriggerEnter(Collider&) override
+    {
+        for (Behaviour* victim : victims) Object::DestroyImmediate(victim);
+    }
+};
+
+TEST_F(ContactTest, EveryListenerOfAnObjectHearsInTurnUnlessAnEarlierOneDestroyedIt)
+{
+    MakeBox("Zone", {0, 0, 0}, glm::vec3(2.0f), 0, true);
+    SphereCollider* ball = MakeSphere("Ball", {0.5f, 0, 0});
+    auto* reaper = ball->gameObject().AddComponent<Reaper>();
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 6; ++i) recorders.push_back(Listen(*ball));
+    // One among the first few listeners, one beyond them.
+    reaper->victims = {recorders[1], recorders[5]};
+    Steps(1);
+    EXPECT_EQ(Take(), Lines(4, "Ball TriggerEnter Zone"));
+}
+
 TEST_F(ContactTest, ACollisionNeedsAMovingBodyWhileATriggerNeedsNone)
 {
     BoxCollider* wall = MakeBox("Wall", {0, 0, 0});

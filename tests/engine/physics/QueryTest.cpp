@@ -327,6 +327,27 @@ TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersAfterTheNextStep)
     EXPECT_EQ(hit.rigidbody, body);
 }
 
+TEST_F(QueryTest, ABodyAtRestIsFoundOnTheLayerItsObjectTakesAndOneJoiningAnObjectOnItsNewLayer)
+{
+    // A's box on a kinematic body of its own object, as a fallen fighter's limb lies.
+    auto* limb = boxA->gameObject().AddComponent<Rigidbody>();
+    limb->SetIsKinematic(true);
+    runtime.RunFrames(5);
+    boxA->gameObject().SetLayer(kLayerWall);
+    // C's object changes layer just before a body joins it.
+    boxC->gameObject().SetLayer(0);
+    boxC->gameObject().AddComponent<Rigidbody>()->SetIsKinematic(true);
+    runtime.RunFrames(1);
+
+    const auto nearest = [](int layers) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layers, QueryTriggerInteraction::Ignore);
+        return found ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(nearest(1 << kLayerWall), boxA);
+    EXPECT_EQ(nearest(1 << 0), boxC);
+}
+
 // A kinematic fighter above the row of the fixture, its limbs on layers of their own: the arm at
 // x 5 (layer 5), the leg at x 7 (layer 6), unit cubes on one body.
 class LimbQueryTest : public QueryTest {

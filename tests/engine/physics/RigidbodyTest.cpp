@@ -241,6 +241,34 @@ TEST_F(RigidbodyTest, AKinematicBodyAtRestLetsWhatLiesOnItSleepAndWakesItWhenItM
     EXPECT_NEAR(crate->transform().position().y, 1.7f, 0.03f) << "carried up with the lift";
 }
 
+TEST_F(RigidbodyTest, WhatRestsOnAKinematicBodyStaysAsleepThroughItsSettingsAndStaysOnItWhenItTurnsKinematic)
+{
+    MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    Rigidbody* lift = AddBody(*MakeBox("Lift", {0, 0.5f, 0}, {4, 1, 4}));
+    lift->SetIsKinematic(true);
+    Rigidbody* crate = AddBody(*MakeBox("Crate", {0, 1.5f, 0}));
+    // A dynamic block with a crate on it, to be turned kinematic once both sleep.
+    Rigidbody* block = AddBody(*MakeBox("Block", {6, 0.5f, 0}, {2, 1, 2}));
+    Rigidbody* load = AddBody(*MakeBox("Load", {6, 1.5f, 0}));
+    Steps(300);
+    ASSERT_TRUE(crate->IsSleeping());
+    ASSERT_TRUE(load->IsSleeping());
+
+    // Settings wake a body in the library; a kinematic one left where it stands goes back to
+    // sleep before the step, and what rests on it sleeps on.
+    lift->SetUseGravity(false);
+    Steps(3);
+    lift->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Steps(3);
+    EXPECT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(lift->velocity(), Vector3(0.0f));
+
+    block->SetIsKinematic(true);
+    Steps(200);
+    EXPECT_NEAR(load->transform().position().y, 1.5f, 0.02f) << "the load still lies on the block";
+    EXPECT_TRUE(load->IsSleeping());
+}
+
 TEST_F(RigidbodyTest, SleepingBodiesStayUntilWoken)
 {
     Rigidbody* body = AddBody(*MakeSphere("Ball", {0, 5, 0}));
