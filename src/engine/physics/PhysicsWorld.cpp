@@ -305,11 +305,13 @@ public:
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        // Past the nearest hit so far nothing counts; most primitives beside that part of the path
+        // are ruled out before their exact cast.
         const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (!PathNears(primitive, from_, from_ + direction_ * m_closestHitFraction, 0)) return;
             if (const std::optional<CastHit> hit = CastRay(primitive, from_, from_ + direction_))
                 Add(object, child, hit->fraction, hit->normal);
         });
-        // Past the nearest hit so far nothing counts.
         return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
     }
 
@@ -380,7 +382,7 @@ struct QueryShape {
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query, const btVector3& motion, bool all)
-        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), all_(all)
+        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), reach_(query.reach()), all_(all)
     {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
@@ -401,12 +403,13 @@ public:
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
         const bool sphere = query_.isSphere();
         const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (!PathNears(primitive, from_, from_ + path_ * m_closestHitFraction, reach_)) return;
             const std::optional<CastHit> hit =
                 sphere ? CastSphere(primitive, from_, from_ + path_, query_.radius)
                        : CastCapsule(primitive, query_.end1, query_.end2, query_.radius, path_);
             if (hit) Add(object, child, *hit);
         });
-        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, query_.reach());
+        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, reach_);
     }
 
     std::vector<RawHit> hits;
@@ -429,6 +432,7 @@ private:
     const PhysicsWorld::QueryOptions& options_;
     const QueryShape& query_;
     btVector3 from_, path_;
+    btScalar reach_;
     bool all_;
 };
 
@@ -571,7 +575,7 @@ void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const b
 // A ray along the walk: Bullet answers what the collector leaves to it.
 void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCollector& collector)
 {
-    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
     const btVector3 point(0, 0, 0);
     WalkPath(broadphase, from, to, point, point, [&](const btBroadphaseProxy& proxy) {
         if (collector.NeedsBullet(proxy)) {

@@ -313,6 +313,19 @@ std::optional<Primitive> PrimitiveOf(const btCollisionShape& shape, const btTran
     }
 }
 
+bool PathNears(const Primitive& primitive, const btVector3& from, const btVector3& to, btScalar reach)
+{
+    // Room for the rounding of the exact casts, which may meet a surface a hair beyond it.
+    constexpr btScalar kSlack = 1e-2f;
+    // Spheres and boxes have both ends at their centre.
+    const btVector3 centre = (primitive.a + primitive.b) * btScalar(0.5);
+    const btScalar bound = primitive.kind == Primitive::Kind::Box
+                               ? primitive.halfExtents.length()
+                               : primitive.radius + (primitive.b - primitive.a).length() * btScalar(0.5);
+    const btScalar within = bound + reach + kSlack;
+    return (ClosestOnSegment(centre, from, to) - centre).length2() <= within * within;
+}
+
 std::optional<CastHit> CastRay(const Primitive& primitive, const btVector3& from, const btVector3& to)
 {
     const std::optional<Path> path = PathOf(from, to);
