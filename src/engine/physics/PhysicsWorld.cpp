@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 namespace engine {
 
@@ -507,7 +509,7 @@ template <class Visit>
 class PathWalk {
 public:
     PathWalk(const btVector3& from, const btVector3& to, const btVector3& shapeMin, const btVector3& shapeMax, Visit& visit)
-        : lowShift_(from + shapeMax), highShift_(from + shapeMin), visit_(visit)
+        : lowShift_(LanesOf(from + shapeMax)), highShift_(LanesOf(from + shapeMin)), visit_(visit)
     {
         const btVector3 path = to - from;
         for (int i = 0; i < 3; ++i) inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
@@ -520,19 +522,26 @@ public:
     }
 
 private:
+    // The three axes side by side: the walk tests two boxes at every node it passes, and one
+    // vector operation per step costs a third of three scalar ones. The fourth lane is never read.
+    using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+    static Lanes LanesOf(const btVector3& v)
+    {
+        Lanes lanes;
+        std::memcpy(&lanes, v.m_floats, sizeof lanes);
+        return lanes;
+    }
+
     // Whether the path within its reach enters the node's box (grown by the shape), and at which
     // fraction: the slabs' entries and exits without a branch per axis.
     bool Meets(const btDbvtNode& node, btScalar& entry) const
     {
-        const btVector3& low = node.volume.Mins();
-        const btVector3& high = node.volume.Maxs();
-        btScalar enter = 0, exit = reach_;
-        for (int i = 0; i < 3; ++i) {
-            const btScalar a = (low[i] - lowShift_[i]) * inverse_[i];
-            const btScalar b = (high[i] - highShift_[i]) * inverse_[i];
-            enter = std::max(enter, std::min(a, b));
-            exit = std::min(exit, std::max(a, b));
-        }
+        const Lanes a = (LanesOf(node.volume.Mins()) - lowShift_) * inverse_;
+        const Lanes b = (LanesOf(node.volume.Maxs()) - highShift_) * inverse_;
+        const Lanes enters = b < a ? b : a;
+        const Lanes exits = a < b ? b : a;
+        const btScalar enter = std::max({btScalar(0), enters[0], enters[1], enters[2]});
+        const btScalar exit = std::min({reach_, exits[0], exits[1], exits[2]});
         entry = enter;
         return enter <= exit && enter < reach_;
     }
@@ -556,8 +565,8 @@ private:
     }
 
     // The path's start shifted by the shape's extents, so that a box grown by them needs no sum.
-    btVector3 lowShift_, highShift_;
-    btVector3 inverse_;
+    Lanes lowShift_, highShift_;
+    Lanes inverse_{};
     Visit& visit_;
     btScalar reach_ = 1;
 };
