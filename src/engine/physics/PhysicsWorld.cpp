@@ -227,6 +227,8 @@ struct RawHit {
 // Keeps the nearest hit of each collider (a mesh reports one per triangle), nearest first.
 void KeepNearestPerCollider(std::vector<RawHit>& hits)
 {
+    // A nearest-hit query's one hit is kept as it is, without the sort's buffer on the heap.
+    if (hits.size() < 2) return;
     std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
     std::vector<RawHit> kept;
     for (const RawHit& hit : hits)
