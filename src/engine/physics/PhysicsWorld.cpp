@@ -227,7 +227,7 @@ struct RawHit {
 // Keeps the nearest hit of each collider (a mesh reports one per triangle), nearest first.
 void KeepNearestPerCollider(std::vector<RawHit>& hits)
 {
-    // A nearest-hit query's one hit is kept as it is, without the sort's buffer on the heap.
+    // One hit or none needs no sort, whose buffer comes from the heap.
     if (hits.size() < 2) return;
     std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
     std::vector<RawHit> kept;
@@ -319,13 +319,14 @@ public:
         return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
     }
 
+    // An all-hits query's hits; a nearest-hit query keeps its one in place, off the heap.
     std::vector<RawHit> hits;
+    std::optional<RawHit> nearest;
 
 private:
     void Add(const btCollisionObject& object, int childIndex, btScalar fraction, const btVector3& normal)
     {
-        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && !hits.empty()) ||
-            normal.dot(direction_) >= 0)
+        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && nearest) || normal.dot(direction_) >= 0)
             return;
         const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
         if (!collider) return;
@@ -334,7 +335,7 @@ private:
             hits.push_back(hit);
             return;
         }
-        hits.assign(1, hit);
+        nearest = hit;
         m_closestHitFraction = fraction;
     }
 
@@ -416,12 +417,14 @@ public:
         return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, reach_);
     }
 
+    // An all-hits query's hits; a nearest-hit query keeps its one in place, off the heap.
     std::vector<RawHit> hits;
+    std::optional<RawHit> nearest;
 
 private:
     void Add(const btCollisionObject& object, int childIndex, const CastHit& hit)
     {
-        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && !hits.empty())) return;
+        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && nearest)) return;
         const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
         if (!collider) return;
         const RawHit raw{collider, hit.fraction, hit.point, hit.normal.normalized()};
@@ -429,7 +432,7 @@ private:
             hits.push_back(raw);
             return;
         }
-        hits.assign(1, raw);
+        nearest = raw;
         m_closestHitFraction = hit.fraction;
     }
 
@@ -1591,8 +1594,8 @@ bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const 
     const SkinnedPath path(from, to);
     RayCollector collector(options, ToBt(from), ToBt(path.end), false);
     WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
-    if (collector.hits.empty()) return false;
-    if (hit) *hit = path.RayHit(collector.hits.front());
+    if (!collector.nearest) return false;
+    if (hit) *hit = path.RayHit(*collector.nearest);
     return true;
 }
 
@@ -1614,15 +1617,16 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 {
     QueryShape query(point1, point2, radius);
     const SkinnedPath path(query.center, query.center + direction * distance);
-    const btTransform from = Pose(query.center, query.rotation);
-    const btTransform to = Pose(path.end, query.rotation);
+    // The shape's turn as the query object already holds it, not made again from the quaternion.
+    const btTransform& from = query.object.getWorldTransform();
+    const btTransform to(from.getBasis(), ToBt(path.end));
     // Bullet's sweeps miss what already encloses the shape at the start, which is looked for on
     // the way: a cast meets whatever touches its start at once. That is the nearest hit a cast
     // can have, so a nearest-hit cast can stop there.
     OverlapCollector starting(options, query);
     SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
     btVector3 shapeMin, shapeMax;
-    query.shape->getAabb(btTransform(from.getRotation()), shapeMin, shapeMax);
+    query.shape->getAabb(btTransform(from.getBasis()), shapeMin, shapeMax);
     WalkPath(*broadphase_, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, [&](const btBroadphaseProxy& proxy) {
         LookForOverlap(*world_, query, starting, proxy);
         if (!all && !starting.found.empty()) return btScalar(0);
@@ -1639,16 +1643,19 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
         if (!all) return hits;
     }
+    const auto castHit = [&](const RawHit& raw) {
+        if (raw.fraction <= 0) return MakeHit(*raw.collider, query.center, -direction, 0.0f);
+        return MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction));
+    };
+    if (!all) {
+        if (collector.nearest) hits.push_back(castHit(*collector.nearest));
+        return hits;
+    }
     std::erase_if(collector.hits, [&](const RawHit& raw) {
         return std::find(starting.found.begin(), starting.found.end(), raw.collider) != starting.found.end();
     });
     KeepNearestPerCollider(collector.hits);
-    for (const RawHit& raw : collector.hits) {
-        if (raw.fraction <= 0)
-            hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
-        else
-            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction)));
-    }
+    for (const RawHit& raw : collector.hits) hits.push_back(castHit(raw));
     return hits;
 }
 
