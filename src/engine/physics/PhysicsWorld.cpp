@@ -527,8 +527,9 @@ public:
     }
 
 private:
-    // The three axes side by side: the walk tests two boxes at every node it passes, and one
-    // vector operation per step costs a third of three scalar ones. The fourth lane is never read.
+    // The three axes side by side (the compilers' vector extension): the walk tests two boxes at
+    // every node it passes, and one vector operation does the work of three scalar ones. The
+    // fourth lane is never read.
     using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
     static Lanes LanesOf(const btVector3& v)
     {
