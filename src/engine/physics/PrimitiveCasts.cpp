@@ -317,12 +317,13 @@ bool PathNears(const Primitive& primitive, const btVector3& from, const btVector
 {
     // Room for the rounding of the exact casts, which may meet a surface a hair beyond it.
     constexpr btScalar kSlack = 1e-2f;
-    // Spheres and boxes have both ends at their centre.
-    const btVector3 centre = (primitive.a + primitive.b) * btScalar(0.5);
-    const btScalar bound = primitive.kind == Primitive::Kind::Box
-                               ? primitive.halfExtents.length()
-                               : primitive.radius + (primitive.b - primitive.a).length() * btScalar(0.5);
-    const btScalar within = bound + reach + kSlack;
+    if (primitive.kind != Primitive::Kind::Box) {
+        // A sphere or capsule is all the points within its radius of its axis: exact and cheap.
+        const btScalar within = primitive.radius + reach + kSlack;
+        return SegmentDistance2(from, to, primitive.a, primitive.b) <= within * within;
+    }
+    const btVector3& centre = primitive.pose.getOrigin();
+    const btScalar within = primitive.halfExtents.length() + reach + kSlack;
     return (ClosestOnSegment(centre, from, to) - centre).length2() <= within * within;
 }
 
