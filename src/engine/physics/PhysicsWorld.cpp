@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 namespace engine {
 
@@ -275,6 +277,8 @@ struct RawHit {
 // Keeps the nearest hit of each collider (a mesh reports one per triangle), nearest first.
 void KeepNearestPerCollider(std::vector<RawHit>& hits)
 {
+    // One hit or none needs no sort, whose buffer comes from the heap.
+    if (hits.size() < 2) return;
     std::stable_sort(hits.begin(), hits.end(), [](const RawHit& x, const RawHit& y) { return x.fraction < y.fraction; });
     std::vector<RawHit> kept;
     for (const RawHit& hit : hits)
@@ -355,21 +359,24 @@ public:
     {
         if (!Accepts(options_, &proxy)) return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        // Past the nearest hit so far nothing counts; most primitives beside that part of the path
+        // are ruled out before their exact cast.
         const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (!PathNears(primitive, from_, from_ + direction_ * m_closestHitFraction, 0)) return;
             if (const std::optional<CastHit> hit = CastRay(primitive, from_, from_ + direction_))
                 Add(object, child, hit->fraction, hit->normal);
         });
-        // Past the nearest hit so far nothing counts.
         return !answered && PathMayMeet(object, from_, from_ + direction_ * m_closestHitFraction, 0);
     }
 
+    // An all-hits query's hits; a nearest-hit query keeps its one in place, off the heap.
     std::vector<RawHit> hits;
+    std::optional<RawHit> nearest;
 
 private:
     void Add(const btCollisionObject& object, int childIndex, btScalar fraction, const btVector3& normal)
     {
-        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && !hits.empty()) ||
-            normal.dot(direction_) >= 0)
+        if (fraction <= 0 || !Counts(fraction, m_closestHitFraction, !all_ && nearest) || normal.dot(direction_) >= 0)
             return;
         const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
         if (!collider) return;
@@ -378,7 +385,7 @@ private:
             hits.push_back(hit);
             return;
         }
-        hits.assign(1, hit);
+        nearest = hit;
         m_closestHitFraction = fraction;
     }
 
@@ -430,7 +437,7 @@ struct QueryShape {
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepCollector(const PhysicsWorld::QueryOptions& options, const QueryShape& query, const btVector3& motion, bool all)
-        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), all_(all)
+        : options_(options), query_(query), from_(ToBt(query.center)), path_(motion), reach_(query.reach()), all_(all)
     {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
@@ -451,20 +458,23 @@ public:
         const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
         const bool sphere = query_.isSphere();
         const bool answered = VisitPrimitives(object, [&](const Primitive& primitive, int child) {
+            if (!PathNears(primitive, from_, from_ + path_ * m_closestHitFraction, reach_)) return;
             const std::optional<CastHit> hit =
                 sphere ? CastSphere(primitive, from_, from_ + path_, query_.radius)
                        : CastCapsule(primitive, query_.end1, query_.end2, query_.radius, path_);
             if (hit) Add(object, child, *hit);
         });
-        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, query_.reach());
+        return !answered && PathMayMeet(object, from_, from_ + path_ * m_closestHitFraction, reach_);
     }
 
+    // An all-hits query's hits; a nearest-hit query keeps its one in place, off the heap.
     std::vector<RawHit> hits;
+    std::optional<RawHit> nearest;
 
 private:
     void Add(const btCollisionObject& object, int childIndex, const CastHit& hit)
     {
-        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && !hits.empty())) return;
+        if (!Counts(hit.fraction, m_closestHitFraction, !all_ && nearest)) return;
         const ColliderEntry* collider = HitCollider(options_, &object, childIndex);
         if (!collider) return;
         const RawHit raw{collider, hit.fraction, hit.point, hit.normal.normalized()};
@@ -472,13 +482,14 @@ private:
             hits.push_back(raw);
             return;
         }
-        hits.assign(1, raw);
+        nearest = raw;
         m_closestHitFraction = hit.fraction;
     }
 
     const PhysicsWorld::QueryOptions& options_;
     const QueryShape& query_;
     btVector3 from_, path_;
+    btScalar reach_;
     bool all_;
 };
 
@@ -553,7 +564,7 @@ template <class Visit>
 class PathWalk {
 public:
     PathWalk(const btVector3& from, const btVector3& to, const btVector3& shapeMin, const btVector3& shapeMax, Visit& visit)
-        : lowShift_(from + shapeMax), highShift_(from + shapeMin), visit_(visit)
+        : lowShift_(LanesOf(from + shapeMax)), highShift_(LanesOf(from + shapeMin)), visit_(visit)
     {
         const btVector3 path = to - from;
         for (int i = 0; i < 3; ++i) inverse_[i] = path[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / path[i];
@@ -566,19 +577,27 @@ public:
     }
 
 private:
+    // The three axes side by side (the compilers' vector extension): the walk tests two boxes at
+    // every node it passes, and one vector operation does the work of three scalar ones. The
+    // fourth lane is never read.
+    using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+    static Lanes LanesOf(const btVector3& v)
+    {
+        Lanes lanes;
+        std::memcpy(&lanes, v.m_floats, sizeof lanes);
+        return lanes;
+    }
+
     // Whether the path within its reach enters the node's box (grown by the shape), and at which
     // fraction: the slabs' entries and exits without a branch per axis.
     bool Meets(const btDbvtNode& node, btScalar& entry) const
     {
-        const btVector3& low = node.volume.Mins();
-        const btVector3& high = node.volume.Maxs();
-        btScalar enter = 0, exit = reach_;
-        for (int i = 0; i < 3; ++i) {
-            const btScalar a = (low[i] - lowShift_[i]) * inverse_[i];
-            const btScalar b = (high[i] - highShift_[i]) * inverse_[i];
-            enter = std::max(enter, std::min(a, b));
-            exit = std::min(exit, std::max(a, b));
-        }
+        const Lanes a = (LanesOf(node.volume.Mins()) - lowShift_) * inverse_;
+        const Lanes b = (LanesOf(node.volume.Maxs()) - highShift_) * inverse_;
+        const Lanes enters = b < a ? b : a;
+        const Lanes exits = a < b ? b : a;
+        const btScalar enter = std::max({btScalar(0), enters[0], enters[1], enters[2]});
+        const btScalar exit = std::min({reach_, exits[0], exits[1], exits[2]});
         entry = enter;
         return enter <= exit && enter < reach_;
     }
@@ -602,8 +621,8 @@ private:
     }
 
     // The path's start shifted by the shape's extents, so that a box grown by them needs no sum.
-    btVector3 lowShift_, highShift_;
-    btVector3 inverse_;
+    Lanes lowShift_, highShift_;
+    Lanes inverse_{};
     Visit& visit_;
     btScalar reach_ = 1;
 };
@@ -621,7 +640,7 @@ void WalkPath(const btDbvtBroadphase& broadphase, const btVector3& from, const b
 // A ray along the walk: Bullet answers what the collector leaves to it.
 void WalkRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCollector& collector)
 {
-    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
     const btVector3 point(0, 0, 0);
     WalkPath(broadphase, from, to, point, point, [&](const btBroadphaseProxy& proxy) {
         if (collector.NeedsBullet(proxy)) {
@@ -1715,8 +1734,8 @@ bool PhysicsWorld::RayClosest(const glm::vec3& from, const glm::vec3& to, const 
     const SkinnedPath path(from, to);
     RayCollector collector(options, ToBt(from), ToBt(path.end), false);
     WalkRay(*broadphase_, ToBt(from), ToBt(path.end), collector);
-    if (collector.hits.empty()) return false;
-    if (hit) *hit = path.RayHit(collector.hits.front());
+    if (!collector.nearest) return false;
+    if (hit) *hit = path.RayHit(*collector.nearest);
     return true;
 }
 
@@ -1738,15 +1757,16 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
 {
     QueryShape query(point1, point2, radius);
     const SkinnedPath path(query.center, query.center + direction * distance);
-    const btTransform from = Pose(query.center, query.rotation);
-    const btTransform to = Pose(path.end, query.rotation);
+    // The shape's turn as the query object already holds it, not made again from the quaternion.
+    const btTransform& from = query.object.getWorldTransform();
+    const btTransform to(from.getBasis(), ToBt(path.end));
     // Bullet's sweeps miss what already encloses the shape at the start, which is looked for on
     // the way: a cast meets whatever touches its start at once. That is the nearest hit a cast
     // can have, so a nearest-hit cast can stop there.
     OverlapCollector starting(options, query);
     SweepCollector collector(options, query, to.getOrigin() - from.getOrigin(), all);
     btVector3 shapeMin, shapeMax;
-    query.shape->getAabb(btTransform(from.getRotation()), shapeMin, shapeMax);
+    query.shape->getAabb(btTransform(from.getBasis()), shapeMin, shapeMax);
     WalkPath(*broadphase_, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, [&](const btBroadphaseProxy& proxy) {
         LookForOverlap(*world_, query, starting, proxy);
         if (!all && !starting.found.empty()) return btScalar(0);
@@ -1763,16 +1783,19 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& point1, const glm::
         hits.push_back(MakeHit(*collider, query.center, -direction, 0.0f));
         if (!all) return hits;
     }
+    const auto castHit = [&](const RawHit& raw) {
+        if (raw.fraction <= 0) return MakeHit(*raw.collider, query.center, -direction, 0.0f);
+        return MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction));
+    };
+    if (!all) {
+        if (collector.nearest) hits.push_back(castHit(*collector.nearest));
+        return hits;
+    }
     std::erase_if(collector.hits, [&](const RawHit& raw) {
         return std::find(starting.found.begin(), starting.found.end(), raw.collider) != starting.found.end();
     });
     KeepNearestPerCollider(collector.hits);
-    for (const RawHit& raw : collector.hits) {
-        if (raw.fraction <= 0)
-            hits.push_back(MakeHit(*raw.collider, query.center, -direction, 0.0f));
-        else
-            hits.push_back(MakeHit(*raw.collider, ToGlm(raw.point), ToGlm(raw.normal), path.Distance(raw.fraction)));
-    }
+    for (const RawHit& raw : collector.hits) hits.push_back(castHit(raw));
     return hits;
 }
 

@@ -313,6 +313,20 @@ std::optional<Primitive> PrimitiveOf(const btCollisionShape& shape, const btTran
     }
 }
 
+bool PathNears(const Primitive& primitive, const btVector3& from, const btVector3& to, btScalar reach)
+{
+    // Room for the rounding of the exact casts, which may meet a surface a hair beyond it.
+    constexpr btScalar kSlack = 1e-2f;
+    if (primitive.kind != Primitive::Kind::Box) {
+        // A sphere or capsule is all the points within its radius of its axis: exact and cheap.
+        const btScalar within = primitive.radius + reach + kSlack;
+        return SegmentDistance2(from, to, primitive.a, primitive.b) <= within * within;
+    }
+    const btVector3& centre = primitive.pose.getOrigin();
+    const btScalar within = primitive.halfExtents.length() + reach + kSlack;
+    return (ClosestOnSegment(centre, from, to) - centre).length2() <= within * within;
+}
+
 std::optional<CastHit> CastRay(const Primitive& primitive, const btVector3& from, const btVector3& to)
 {
     const std::optional<Path> path = PathOf(from, to);

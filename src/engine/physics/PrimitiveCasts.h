@@ -47,6 +47,10 @@ std::optional<CastHit> CastSphere(const Primitive& primitive, const btVector3& f
 // the start.
 std::optional<CastHit> CastCapsule(const Primitive& primitive, const btVector3& end1, const btVector3& end2,
                                    btScalar radius, const btVector3& motion);
+// Whether a path from `from` to `to` may come within `reach` of the primitive (of the sphere around
+// a box): a look costing a fraction of an exact cast, which rules out most of what lies beside a
+// query's path.
+bool PathNears(const Primitive& primitive, const btVector3& from, const btVector3& to, btScalar reach);
 // Whether the sphere (end1 == end2) or capsule touches or overlaps the primitive.
 bool Overlaps(const Primitive& primitive, const btVector3& end1, const btVector3& end2, btScalar radius);
 

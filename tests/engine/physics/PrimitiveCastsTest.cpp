@@ -226,6 +226,42 @@ TEST(PrimitiveCastsTest, CapsuleCastsMeetShapesWhereBulletsSweepsDo)
     }
 }
 
+// Queries rule primitives out by their bounding sphere before the exact casts: that look must pass
+// everything a cast hits, on the path up to the hit, and still rule out what passes beside.
+TEST(PrimitiveCastsTest, PathsNearEveryPrimitiveTheirCastsHit)
+{
+    Random random;
+    int hits = 0;
+    for (int i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(::testing::Message() << "case " << i);
+        const Shape shape = random.MakeShape();
+        const Primitive primitive = shape.primitive();
+        const btScalar radius = random.Between(0.05f, 1.0f);
+        const btVector3 from = random.Point(5.0f);
+        const btVector3 to = from + (random.Point(1.0f) - from) * random.Between(0.3f, 2.0f);
+        const btVector3 halfAxis = random.Point(0.5f);
+        const auto expectNear = [&](const std::optional<CastHit>& hit, btScalar reach) {
+            if (!hit) return;
+            ++hits;
+            EXPECT_TRUE(PathNears(primitive, from, from + (to - from) * hit->fraction, reach));
+        };
+        expectNear(CastRay(primitive, from, to), 0);
+        expectNear(CastSphere(primitive, from, to, radius), radius);
+        // A capsule's path is its centre's; its ends reach as far again as half its axis.
+        expectNear(CastCapsule(primitive, from - halfAxis, from + halfAxis, radius, to - from),
+                   radius + halfAxis.length());
+    }
+    EXPECT_GT(hits, kCases / 4) << "the cases hardly hit anything";
+
+    // A unit sphere and a path passing 1.5 m from its centre.
+    const btSphereShape sphere(1.0f);
+    const Primitive unit = *PrimitiveOf(sphere, btTransform::getIdentity());
+    const btVector3 from(-5, 1.5f, 0), to(5, 1.5f, 0);
+    EXPECT_FALSE(PathNears(unit, from, to, 0.4f));
+    EXPECT_TRUE(PathNears(unit, from, to, 0.6f));
+    EXPECT_FALSE(PathNears(unit, from, btVector3(-1.5f, 1.5f, 0), 0.6f)) << "the path stops short";
+}
+
 TEST(PrimitiveCastsTest, SpheresAndCapsulesOverlapWhatBulletsContactsTouch)
 {
     btDefaultCollisionConfiguration configuration;
