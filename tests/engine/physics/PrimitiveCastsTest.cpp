@@ -34,6 +34,12 @@ class Random {
 public:
     btScalar Between(btScalar low, btScalar high) { return std::uniform_real_distribution<btScalar>(low, high)(engine_); }
     btVector3 Point(btScalar spread) { return btVector3(Between(-spread, spread), Between(-spread, spread), Between(-spread, spread)); }
+    // The end of a path from `from` towards a point near the origin, stopping short of it or running past.
+    btVector3 PathEnd(const btVector3& from)
+    {
+        const btVector3 toward = Point(1.0f);
+        return from + (toward - from) * Between(0.3f, 2.0f);
+    }
     btQuaternion Turn()
     {
         const btVector3 axis = btVector3(Between(-1, 1), Between(-1, 1), Between(-1, 1)) + btVector3(0, 0.01f, 0);
@@ -135,7 +141,7 @@ TEST(PrimitiveCastsTest, RaysEnterWhereBulletsRaysDo)
         const Shape shape = random.MakeShape();
         const Primitive primitive = shape.primitive();
         const btVector3 from = random.Point(4.0f);
-        const btVector3 to = from + (random.Point(1.0f) - from) * random.Between(0.3f, 2.0f);
+        const btVector3 to = random.PathEnd(from);
         if (Overlaps(primitive, from, from, kSlack)) continue; // Bullet's rays from inside answer nothing useful
 
         btCollisionObject object;
@@ -170,7 +176,7 @@ TEST(PrimitiveCastsTest, SphereCastsMeetShapesWhereBulletsSweepsDo)
         const Primitive primitive = shape.primitive();
         const btScalar radius = random.Between(0.05f, 1.0f);
         const btVector3 from = random.Point(5.0f);
-        const btVector3 to = from + (random.Point(1.0f) - from) * random.Between(0.3f, 2.0f);
+        const btVector3 to = random.PathEnd(from);
         if (Overlaps(primitive, from, from, radius + kSlack)) continue; // start overlaps are the overlap test's
 
         btSphereShape sphere(radius);
@@ -238,7 +244,7 @@ TEST(PrimitiveCastsTest, PathsNearEveryPrimitiveTheirCastsHit)
         const Primitive primitive = shape.primitive();
         const btScalar radius = random.Between(0.05f, 1.0f);
         const btVector3 from = random.Point(5.0f);
-        const btVector3 to = from + (random.Point(1.0f) - from) * random.Between(0.3f, 2.0f);
+        const btVector3 to = random.PathEnd(from);
         const btVector3 halfAxis = random.Point(0.5f);
         const auto expectNear = [&](const std::optional<CastHit>& hit, btScalar reach) {
             if (!hit) return;
