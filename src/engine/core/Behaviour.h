@@ -61,6 +61,7 @@ private:
     friend class Runtime;
     friend class Component;
     friend class PhysicsWorld;
+    friend class RoutineScheduler;
 
     enum Pass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
     // Enter, stay and exit in that order, triggers first.
@@ -79,6 +80,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool registered_ = false; // OnEnable ran and OnDisable has not yet
+    // Most behaviours never start a routine; stopping all of theirs need not look through everyone's.
+    bool startedRoutines_ = false;
     // This behaviour's place in each of the runtime's behaviour lists, -1 where it is not listed.
     int listSlots_[5] = {-1, -1, -1, -1, -1};
 };

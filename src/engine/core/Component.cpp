@@ -25,7 +25,7 @@ void Component::DestroyNow()
         Log::Error("The transform of '{}' can't be destroyed on its own; destroy the game object", name());
         return;
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(this)) {
+    if (auto* behaviour = AsBehaviour()) {
         if (behaviour->registered_) {
             behaviour->registered_ = false;
             Runtime::Current().Unregister(*behaviour);

@@ -8,6 +8,30 @@
 
 namespace engine {
 
+// The object's components as they are now, in the runtime's shared stack of handles. Index it
+// rather than keep references: a nested walk may grow the stack and move it.
+class GameObject::ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const GameObject& object)
+        : handles_(Runtime::Current().componentSnapshots_), base_(handles_.size())
+    {
+        for (const auto& component : object.components_) handles_.emplace_back(component.get());
+        size_ = handles_.size() - base_;
+    }
+    ~ComponentSnapshot() { handles_.resize(base_); }
+    ComponentSnapshot(const ComponentSnapshot&) = delete;
+    ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+
+    std::size_t size() const { return size_; }
+    // nullptr once a callback has destroyed it.
+    Component* operator[](std::size_t index) const { return handles_[base_ + index].get(); }
+
+private:
+    std::vector<Ref<Component>>& handles_;
+    std::size_t base_;
+    std::size_t size_;
+};
+
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name))
 {
     transform->gameObject_ = this;
@@ -70,7 +94,7 @@ void GameObject::SetActive(bool active)
 
 void GameObject::WakeComponent(Component& component)
 {
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.AsBehaviour();
     if (!behaviour) return;
     const Ref<Behaviour> alive(behaviour);
     if (!behaviour->awoken_) {
@@ -88,10 +112,10 @@ void GameObject::WakeComponent(Component& component)
 void GameObject::Activate()
 {
     activeInHierarchy_ = true;
-    const std::vector<Ref<Component>> components = SnapshotComponents();
-    for (const Ref<Component>& component : components) {
+    const ComponentSnapshot components(*this);
+    for (std::size_t i = 0; i < components.size(); ++i) {
         if (!activeInHierarchy_) return;
-        if (component) WakeComponent(*component);
+        if (Component* component = components[i]) WakeComponent(*component);
     }
     std::vector<Ref<GameObject>> children;
     for (Transform* child : transform_->children_) children.emplace_back(&child->gameObject());
@@ -106,9 +130,10 @@ void GameObject::Deactivate()
 {
     activeInHierarchy_ = false;
     Runtime& runtime = Runtime::Current();
-    const std::vector<Ref<Component>> components = SnapshotComponents();
-    for (const Ref<Component>& component : components) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    const ComponentSnapshot components(*this);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i];
+        Behaviour* behaviour = component ? component->AsBehaviour() : nullptr;
         if (!behaviour) continue;
         runtime.routines().StopAll(*behaviour);
         if (behaviour->registered_) {
@@ -121,14 +146,6 @@ void GameObject::Deactivate()
     for (Transform* child : transform_->children_) children.emplace_back(&child->gameObject());
     for (const Ref<GameObject>& child : children)
         if (child && child->activeInHierarchy_) child->Deactivate();
-}
-
-std::vector<Ref<Component>> GameObject::SnapshotComponents() const
-{
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(components_.size());
-    for (const auto& component : components_) snapshot.emplace_back(component.get());
-    return snapshot;
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
@@ -168,9 +185,10 @@ void GameObject::DestroyNow()
             pending.push_back(&(*child)->gameObject());
     }
     for (GameObject* object : hierarchy) {
-        const std::vector<Ref<Component>> components = object->SnapshotComponents();
-        for (const Ref<Component>& component : components) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        const ComponentSnapshot components(*object);
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* component = components[i];
+            Behaviour* behaviour = component ? component->AsBehaviour() : nullptr;
             if (!behaviour) continue;
             runtime.routines().StopAll(*behaviour);
             if (behaviour->awoken_) {

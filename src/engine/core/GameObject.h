@@ -95,7 +95,7 @@ private:
     void WakeComponent(Component& component);
     void RemoveComponent(Component& component);
     // Callbacks may add or remove components; walks go over a snapshot of handles.
-    std::vector<Ref<Component>> SnapshotComponents() const;
+    class ComponentSnapshot;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;

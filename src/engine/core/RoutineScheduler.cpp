@@ -40,6 +40,7 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine)
 {
     auto task = std::make_shared<RoutineTask>();
+    owner.startedRoutines_ = true;
     task->owner = &owner;
     task->name = std::move(name);
     task->root = routine.Release();
@@ -137,6 +138,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle)
 
 void RoutineScheduler::StopAll(const Behaviour& owner)
 {
+    if (!owner.startedRoutines_) return;
     for (auto& task : tasks_)
         if (task->owner == &owner) RequestStop(*task);
     if (passDepth_ == 0) Sweep();

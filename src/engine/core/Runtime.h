@@ -15,6 +15,7 @@
 namespace engine {
 
 class Behaviour;
+class Component;
 class GameObject;
 class Object;
 
@@ -172,6 +173,10 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::function<void()>> endOfFrameActions_;
+    // Handles to the components that an object's wake, sleep or destruction walks over. Those
+    // walks nest (a callback may wake or destroy other objects); each takes a slice on top and
+    // gives it back when done, so that building and destroying objects allocates no list of its own.
+    std::vector<Ref<Component>> componentSnapshots_;
     bool insideFrame_ = false;
     bool tearingDown_ = false;
     // Tells this runtime from any earlier one, which may have lived at the same address.

@@ -39,7 +39,7 @@ void ComponentRegistry::Add(ComponentType type)
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const
 {
-    const auto found = byName_.find(std::string(name));
+    const auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : found->second.get();
 }
 

@@ -45,7 +45,13 @@ public:
 private:
     void Add(ComponentType type);
 
-    std::unordered_map<std::string, std::shared_ptr<const ComponentType>> byName_;
+    // Looked up by the type names content writes, without making a string of each.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
+    std::unordered_map<std::string, std::shared_ptr<const ComponentType>, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, std::shared_ptr<const ComponentType>> byType_;
 };
 

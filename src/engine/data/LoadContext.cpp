@@ -22,10 +22,12 @@ std::string LoadContext::Where() const
     return where;
 }
 
-void LoadContext::Fail(const JsonValue& at, std::string_view reason) const
+void LoadContext::Fail(const JsonValue& at, std::string_view reason) const { FailAt(at.location(), reason); }
+
+void LoadContext::FailAt(JsonLocation at, std::string_view reason) const
 {
     const std::string where = Where();
-    throw JsonError(source_, at.location(), where.empty() ? std::string(reason) : fmt::format("{}: {}", where, reason));
+    throw JsonError(source_, at, where.empty() ? std::string(reason) : fmt::format("{}: {}", where, reason));
 }
 
 void LoadContext::FailExpected(const JsonValue& at, std::string_view expected) const
@@ -35,7 +37,7 @@ void LoadContext::FailExpected(const JsonValue& at, std::string_view expected) c
 
 void LoadContext::DeferReference(const JsonValue& at, std::string path, Assign assign)
 {
-    pending_.push_back({at, std::move(path), std::move(assign), objectPath_, component_, field_});
+    pending_.push_back({at.location(), std::move(path), std::move(assign), objectPath_, component_, field_});
 }
 
 void LoadContext::ResolveReferences(const Finder& find)
@@ -43,13 +45,12 @@ void LoadContext::ResolveReferences(const Finder& find)
     auto pending = std::move(pending_);
     pending_.clear();
     for (PendingReference& reference : pending) {
-        ObjectScope(reference.objectPath);
         Scope object(*this, &LoadContext::objectPath_, reference.objectPath);
         Scope component(*this, &LoadContext::component_, reference.component);
         Scope field(*this, &LoadContext::field_, reference.field);
         GameObject* target = find(reference.path);
-        if (!target) Fail(reference.at, fmt::format("no object at path '{}' in this file", reference.path));
-        if (std::string refusal = reference.assign(*target); !refusal.empty()) Fail(reference.at, refusal);
+        if (!target) FailAt(reference.at, fmt::format("no object at path '{}' in this file", reference.path));
+        if (std::string refusal = reference.assign(*target); !refusal.empty()) FailAt(reference.at, refusal);
     }
 }
 

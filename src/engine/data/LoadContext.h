@@ -53,8 +53,10 @@ public:
 private:
     std::string Where() const;
 
+    [[noreturn]] void FailAt(JsonLocation at, std::string_view reason) const;
+
     struct PendingReference {
-        JsonValue at;
+        JsonLocation at; // the value itself may be gone by the time references are settled
         std::string path;
         Assign assign;
         std::string objectPath, component, field;

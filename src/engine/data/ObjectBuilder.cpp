@@ -10,20 +10,58 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <typeindex>
 
 namespace engine {
 
 namespace {
-constexpr std::array kObjectKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                    "scale", "components", "children", "template", "rect"};
+// The keys an object description may have, each found in one walk over its members.
+struct ObjectKeys {
+    const JsonValue* name = nullptr;
+    const JsonValue* tag = nullptr;
+    const JsonValue* layer = nullptr;
+    const JsonValue* active = nullptr;
+    const JsonValue* position = nullptr;
+    const JsonValue* rotation = nullptr;
+    const JsonValue* scale = nullptr;
+    const JsonValue* components = nullptr;
+    const JsonValue* children = nullptr;
+    const JsonValue* templatePath = nullptr;
+    const JsonValue* rect = nullptr;
+};
 
-bool IsObjectKey(std::string_view key)
+constexpr std::array<std::pair<std::string_view, const JsonValue* ObjectKeys::*>, 11> kObjectKeys{{
+    {"name", &ObjectKeys::name},
+    {"tag", &ObjectKeys::tag},
+    {"layer", &ObjectKeys::layer},
+    {"active", &ObjectKeys::active},
+    {"position", &ObjectKeys::position},
+    {"rotation", &ObjectKeys::rotation},
+    {"scale", &ObjectKeys::scale},
+    {"components", &ObjectKeys::components},
+    {"children", &ObjectKeys::children},
+    {"template", &ObjectKeys::templatePath},
+    {"rect", &ObjectKeys::rect},
+}};
+
+// The first of a repeated key counts, as with JsonValue::Find.
+ObjectKeys ReadObjectKeys(const JsonValue& description, LoadContext& context)
 {
-    for (const char* known : kObjectKeys)
-        if (key == known) return true;
-    return false;
+    ObjectKeys keys;
+    for (const auto& [key, value] : description.members()) {
+        const auto known = std::find_if(kObjectKeys.begin(), kObjectKeys.end(),
+                                        [&key](const auto& entry) { return entry.first == key; });
+        if (known == kObjectKeys.end()) {
+            context.Fail(value, fmt::format("unknown key '{}' (an object has {})", key,
+                                            "name, tag, layer, active, position, rotation, scale, components, "
+                                            "children, template, rect"));
+        }
+        const JsonValue*& slot = keys.*(known->second);
+        if (!slot) slot = &value;
+    }
+    return keys;
 }
 
 const std::vector<FieldInfo>& RectFields()
@@ -53,9 +91,9 @@ void ReadRect(const JsonValue& rect, RectTransform& transform, LoadContext& cont
     }
 }
 
-const JsonValue* StringMember(const JsonValue& description, std::string_view key, LoadContext& context)
+// A key that must hold a string when present.
+const JsonValue* StringMember(const JsonValue* value, LoadContext& context)
 {
-    const JsonValue* value = description.Find(key);
     if (value && !value->IsString()) context.FailExpected(*value, "a string");
     return value;
 }
@@ -70,21 +108,16 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
                                        bool top)
 {
     if (!description.IsObject()) context_.FailExpected(description, "an object description");
-    for (const auto& [key, value] : description.members())
-        if (!IsObjectKey(key)) {
-            context_.Fail(value, fmt::format("unknown key '{}' (an object has {})", key,
-                                             "name, tag, layer, active, position, rotation, scale, components, "
-                                             "children, template, rect"));
-        }
+    const ObjectKeys keys = ReadObjectKeys(description, context_);
 
-    const JsonValue* nameValue = StringMember(description, "name", context_);
-    const JsonValue* templateValue = StringMember(description, "template", context_);
+    const JsonValue* nameValue = StringMember(keys.name, context_);
+    const JsonValue* templateValue = StringMember(keys.templatePath, context_);
     std::string name = nameValue ? nameValue->AsString() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto objectScope = context_.ObjectScope(path.empty() ? "(unnamed)" : path);
 
     // Interface objects get a rectangle transform, and so does everything built inside one.
-    const JsonValue* rectValue = description.Find("rect");
+    const JsonValue* rectValue = keys.rect;
     const bool interfaceObject = rectValue || RectTransform::Of(parent);
 
     bool active = true;
@@ -108,14 +141,14 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
     const std::size_t topIndex = tops_.size();
     if (top) tops_.push_back({Ref<GameObject>(object), true});
 
-    if (const JsonValue* tag = StringMember(description, "tag", context_)) object->SetTag(tag->AsString());
-    if (const JsonValue* layer = description.Find("layer")) {
+    if (const JsonValue* tag = StringMember(keys.tag, context_)) object->SetTag(tag->AsString());
+    if (const JsonValue* layer = keys.layer) {
         int number = 0;
         FieldCodec<int>::Read(*layer, number, context_);
         if (number < 0 || number > 31) context_.Fail(*layer, fmt::format("layer {} is outside 0-31", number));
         object->SetLayer(number);
     }
-    if (const JsonValue* value = description.Find("active")) FieldCodec<bool>::Read(*value, active, context_);
+    if (const JsonValue* value = keys.active) FieldCodec<bool>::Read(*value, active, context_);
 
     Transform& transform = object->transform();
     if (rectValue) {
@@ -123,19 +156,19 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         if (!rect) context_.Fail(*rectValue, "the template's root is not an interface object, so it has no rect");
         ReadRect(*rectValue, *rect, context_);
     }
-    if (const JsonValue* value = description.Find("position")) {
+    if (const JsonValue* value = keys.position) {
         if (RectTransform::Of(transform.parent()))
             context_.Fail(*value, "an interface element is placed by its rect (anchoredPosition), not by a position");
         Vector3 position;
         FieldCodec<Vector3>::Read(*value, position, context_);
         transform.SetLocalPosition(position);
     }
-    if (const JsonValue* value = description.Find("rotation")) {
+    if (const JsonValue* value = keys.rotation) {
         Quaternion rotation;
         FieldCodec<Quaternion>::Read(*value, rotation, context_);
         transform.SetLocalRotation(rotation);
     }
-    if (const JsonValue* value = description.Find("scale")) {
+    if (const JsonValue* value = keys.scale) {
         Vector3 scale;
         if (value->IsNumber()) {
             float uniform = 1.0f;
@@ -147,9 +180,9 @@ GameObject& ObjectBuilder::BuildObject(const JsonValue& description, Transform* 
         transform.SetLocalScale(scale);
     }
 
-    if (const JsonValue* components = description.Find("components")) ApplyComponents(*components, *object);
+    if (const JsonValue* components = keys.components) ApplyComponents(*components, *object);
 
-    if (const JsonValue* children = description.Find("children")) {
+    if (const JsonValue* children = keys.children) {
         if (!children->IsArray()) context_.FailExpected(*children, "an array of object descriptions");
         for (const JsonValue& child : children->items()) BuildObject(child, &transform, path, false);
     }
@@ -218,7 +251,7 @@ void ObjectBuilder::ApplyFields(const JsonValue& description, const ComponentTyp
         if (key == "type") continue;
         auto fieldScope = context_.FieldScope(key);
         if (key == "enabled") {
-            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            auto* behaviour = component.AsBehaviour();
             if (!behaviour) context_.Fail(value, "only behaviours can be enabled or disabled");
             bool enabled = true;
             FieldCodec<bool>::Read(value, enabled, context_);
