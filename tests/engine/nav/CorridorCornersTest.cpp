@@ -38,6 +38,27 @@ struct Corners {
     std::array<dtPolyRef, DT_CROWDAGENT_MAX_CORNERS> polys{};
 };
 
+// A path over the mesh between the polygons nearest two points, as an agent's corridor gets it.
+struct Way {
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float start[3] = {};
+    float end[3] = {};
+    std::array<dtPolyRef, kMaxPath> path{};
+    int pathCount = 0;
+};
+
+Way FindWay(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* from, const float* to)
+{
+    const float extents[3] = {1.0f, 2.0f, 1.0f};
+    Way way;
+    query.findNearestPoly(from, extents, &filter, &way.startRef, way.start);
+    query.findNearestPoly(to, extents, &filter, &way.endRef, way.end);
+    if (way.startRef && way.endRef)
+        query.findPath(way.startRef, way.endRef, way.start, way.end, &filter, way.path.data(), &way.pathCount, kMaxPath);
+    return way;
+}
+
 // Walks agents along corridors between random points, as steering would, and holds the kept
 // corners to Detour's at every step: same count, same points to the bit, same flags and polygons.
 // What the finder keeps from one walk serves the next.
@@ -45,7 +66,6 @@ void ExpectDetourCornersAlongWalks(const NavMeshData& mesh, CorridorCorners& fin
 {
     dtNavMeshQuery& query = mesh.query();
     const dtQueryFilter filter;
-    const float extents[3] = {1.0f, 2.0f, 1.0f};
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> coordinate(-19.0f, 19.0f);
     std::uniform_real_distribution<float> sideways(-0.15f, 0.15f);
@@ -53,23 +73,15 @@ void ExpectDetourCornersAlongWalks(const NavMeshData& mesh, CorridorCorners& fin
     for (int walk = 0; walk < 40; ++walk) {
         const float from[3] = {coordinate(random), 0.0f, coordinate(random)};
         const float to[3] = {coordinate(random), 0.0f, coordinate(random)};
-        dtPolyRef startRef = 0;
-        dtPolyRef endRef = 0;
-        float start[3];
-        float end[3];
-        query.findNearestPoly(from, extents, &filter, &startRef, start);
-        query.findNearestPoly(to, extents, &filter, &endRef, end);
-        if (!startRef || !endRef) continue;
-        std::array<dtPolyRef, kMaxPath> path{};
-        int pathCount = 0;
-        query.findPath(startRef, endRef, start, end, &filter, path.data(), &pathCount, kMaxPath);
+        Way way = FindWay(query, filter, from, to);
+        if (!way.startRef || !way.endRef) continue;
         // Agents start a little off their polygon as often as not: pushed there, or just placed.
-        start[0] += 3.0f * sideways(random);
-        start[2] += 3.0f * sideways(random);
+        way.start[0] += 3.0f * sideways(random);
+        way.start[2] += 3.0f * sideways(random);
         dtPathCorridor corridor;
         ASSERT_TRUE(corridor.init(kMaxPath));
-        corridor.reset(startRef, start);
-        corridor.setCorridor(end, path.data(), pathCount);
+        corridor.reset(way.startRef, way.start);
+        corridor.setCorridor(way.end, way.path.data(), way.pathCount);
         for (int step = 0; step < 200; ++step) {
             Corners detour;
             Corners kept;
@@ -116,22 +128,13 @@ TEST(CorridorCorners, LeavesCorridorsOverAnOffMeshLinkToDetour)
     ASSERT_TRUE(mesh);
     dtNavMeshQuery& query = mesh->query();
     const dtQueryFilter filter;
-    const float extents[3] = {1.0f, 2.0f, 1.0f};
     const float from[3] = {-8.0f, 0.0f, 0.0f};
     const float to[3] = {8.0f, 0.0f, 0.0f};
-    dtPolyRef startRef = 0;
-    dtPolyRef endRef = 0;
-    float start[3];
-    float end[3];
-    query.findNearestPoly(from, extents, &filter, &startRef, start);
-    query.findNearestPoly(to, extents, &filter, &endRef, end);
-    std::array<dtPolyRef, kMaxPath> path{};
-    int pathCount = 0;
-    query.findPath(startRef, endRef, start, end, &filter, path.data(), &pathCount, kMaxPath);
+    const Way way = FindWay(query, filter, from, to);
     dtPathCorridor corridor;
     ASSERT_TRUE(corridor.init(kMaxPath));
-    corridor.reset(startRef, start);
-    corridor.setCorridor(end, path.data(), pathCount);
+    corridor.reset(way.startRef, way.start);
+    corridor.setCorridor(way.end, way.path.data(), way.pathCount);
     Corners kept;
     CorridorCorners finder;
     EXPECT_EQ(finder.Find(corridor, mesh->detourMesh(), query, kept.verts.data(), kept.flags.data(),
